@@ -1,0 +1,46 @@
+# Quick start: `make report` formats the bundled example, `make test` builds and runs every test.
+BUILD ?= build
+JOBS ?= 2
+CMAKE_FLAGS ?=
+
+.PHONY: all build report test asan bench fuzz format clean
+
+all: build
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+
+build: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j$(JOBS)
+
+report: build
+	./$(BUILD)/qv-report examples/demo-report.xml
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+# Every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
+asan:
+	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=address,undefined"
+
+# Micro-benchmarks and the whole-report throughput and memory figures.
+bench:
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=ON
+	cmake --build build-bench -j$(JOBS)
+	./build-bench/bench/qv_bench
+
+# Coverage-guided fuzzing of the whole transform with libFuzzer (clang); FUZZ_SECONDS per run.
+FUZZ_SECONDS ?= 300
+fuzz:
+	CXX=clang++ CC=clang cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DQV_BUILD_TESTS=OFF -DQV_BUILD_FUZZ=ON
+	cmake --build build-fuzz -j$(JOBS)
+	mkdir -p fuzz/corpus-work
+	./build-fuzz/fuzz/qv_fuzz_report -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	    -dict=fuzz/report.dict fuzz/corpus-work fuzz/corpus examples
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build build-asan build-bench build-fuzz

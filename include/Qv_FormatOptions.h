@@ -1,0 +1,21 @@
+// Qv_FormatOptions: the caller's switches for parts of the report. The library's own
+// implementation answers false to every question, which gives the full report.
+#pragma once
+
+#include "Qv_Export.h"
+
+class QV_EXPORT Qv_FormatOptions {
+public:
+  Qv_FormatOptions() = default;
+  Qv_FormatOptions(const Qv_FormatOptions &) = default;
+  Qv_FormatOptions &operator=(const Qv_FormatOptions &) = default;
+  virtual ~Qv_FormatOptions();
+
+  // Path delay tables show logical instead of physical resource names. Read once, when the
+  // report object is constructed.
+  virtual bool IsHidePhysicalResources() const;
+  // The "Design statistics:" block is left out. Asked each time statistics are formatted.
+  virtual bool IsHideStatistics() const;
+  // Path delay tables leave out the location column. Read once, at construction.
+  virtual bool IsHideLocationColumn() const;
+};

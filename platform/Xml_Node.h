@@ -1,0 +1,117 @@
+// The document model: a tree of element and text nodes built by Xml_NotifyingParser, read through
+// cheap copyable handles. A handle is null when default-constructed; every read on a null handle,
+// or on a node of the wrong kind, answers with an empty value instead of failing.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Xml_String.h"
+
+class Xml_Node;
+class Xml_NodeList;
+
+namespace xml_detail {
+
+struct DocumentData;
+
+struct Attribute {
+  const char *name; // interned, lives as long as the document
+  std::string value;
+};
+
+struct NodeData {
+  DocumentData *document = nullptr;
+  NodeData *parent = nullptr;
+  NodeData *firstChild = nullptr;
+  NodeData *lastChild = nullptr;
+  NodeData *prev = nullptr;
+  NodeData *next = nullptr;
+  const char *name = nullptr; // interned element name, "#text" or "#document"
+  std::string value;          // the text of a text node
+  std::vector<Attribute> attributes;
+  int type = 0;
+};
+
+} // namespace xml_detail
+
+class Xml_Node {
+public:
+  enum NodeType { ELEMENT_NODE = 1, TEXT_NODE = 3, DOCUMENT_NODE = 9 };
+
+  Xml_Node() = default;
+  explicit Xml_Node(xml_detail::NodeData *data) : m_data(data) {}
+
+  bool isNull() const { return m_data == nullptr; }
+  bool operator==(const Xml_Node &other) const { return m_data == other.m_data; }
+  bool operator!=(const Xml_Node &other) const { return m_data != other.m_data; }
+
+  // 1 for an element, 3 for text, 0 for a null handle.
+  int getNodeType() const { return m_data ? m_data->type : 0; }
+  bool isElement() const { return m_data && m_data->type == ELEMENT_NODE; }
+  bool isText() const { return m_data && m_data->type == TEXT_NODE; }
+
+  Xml_String getNodeName() const { return Xml_String(name()); }
+  // The name without a copy; valid as long as the document. Empty for a null handle.
+  const char *name() const { return m_data ? m_data->name : ""; }
+  bool hasName(const char *name) const { return m_data && std::strcmp(m_data->name, name) == 0; }
+
+  // The text of a text node; empty for other nodes.
+  Xml_String getNodeValue() const { return Xml_String(value()); }
+  const std::string &value() const;
+
+  Xml_Node getParentNode() const { return Xml_Node(m_data ? m_data->parent : nullptr); }
+  Xml_Node getFirstChild() const { return Xml_Node(m_data ? m_data->firstChild : nullptr); }
+  Xml_Node getNextSibling() const { return Xml_Node(m_data ? m_data->next : nullptr); }
+  bool hasChildNodes() const { return m_data && m_data->firstChild; }
+  // A snapshot of the child nodes, in document order.
+  Xml_NodeList getChildNodes() const;
+
+  // Detaches child from this node and returns it. Its memory is kept until the parser's current
+  // notification returns, so handles to it stay readable until then.
+  Xml_Node removeChild(Xml_Node child);
+
+  // Elements: the attribute's value, empty when absent (or for a non-element).
+  Xml_String getAttribute(const char *name) const;
+  // The attribute's value without a copy, or null when absent.
+  const std::string *findAttribute(const char *name) const;
+  // Every descendant element (not only children) named `name`, in document order; "*" matches
+  // every element.
+  Xml_NodeList getElementsByTagName(const char *name) const;
+
+  xml_detail::NodeData *data() const { return m_data; }
+
+private:
+  xml_detail::NodeData *m_data = nullptr;
+};
+
+// Elements are nodes; the name documents what a handler expects.
+using Xml_Element = Xml_Node;
+
+class Xml_NodeList {
+public:
+  size_t getLength() const { return m_nodes.size(); }
+  // A null node when index is out of range.
+  Xml_Node item(size_t index) const { return index < m_nodes.size() ? m_nodes[index] : Xml_Node(); }
+  void reserve(size_t n) { m_nodes.reserve(n); }
+  void append(const Xml_Node &node) { m_nodes.push_back(node); }
+  std::vector<Xml_Node>::const_iterator begin() const { return m_nodes.begin(); }
+  std::vector<Xml_Node>::const_iterator end() const { return m_nodes.end(); }
+
+private:
+  std::vector<Xml_Node> m_nodes;
+};
+
+class Xml_Document {
+public:
+  Xml_Document() = default;
+  explicit Xml_Document(xml_detail::NodeData *documentNode) : m_node(documentNode) {}
+  bool isNull() const { return m_node.isNull(); }
+  // The root element, or a null node when there is none (yet, or any more).
+  Xml_Node getDocumentElement() const;
+
+private:
+  Xml_Node m_node;
+};

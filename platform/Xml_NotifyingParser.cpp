@@ -1,0 +1,340 @@
+#include "Xml_NotifyingParser.h"
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include "Xml_DocumentData.h"
+
+namespace xml_detail {
+
+namespace {
+
+void initialiseLibxml2Once() {
+  static const bool initialised = (xmlInitParser(), true);
+  (void)initialised;
+}
+
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string trimmedMessage(const char *message) {
+  std::string text(message ? message : "unknown error");
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+    text.pop_back();
+  return text;
+}
+
+// Closes a file descriptor on every way out.
+struct FileCloser {
+  int fd;
+  ~FileCloser() {
+    if (fd >= 0)
+      ::close(fd);
+  }
+};
+
+} // namespace
+
+// One run of the push parser over one input: owns the libxml2 context, turns its SAX2 callbacks
+// into nodes of the document, and carries any exception across libxml2's C frames.
+class ParseSession {
+public:
+  ParseSession(Xml_NotifyingParser &owner, DocumentData &document)
+      : m_owner(owner), m_document(document), m_current(&document.documentNode) {
+    initialiseLibxml2Once();
+    xmlSAXHandler handler;
+    std::memset(&handler, 0, sizeof handler);
+    handler.initialized = XML_SAX2_MAGIC;
+    handler.startElementNs = &ParseSession::onStartElement;
+    handler.endElementNs = &ParseSession::onEndElement;
+    handler.characters = &ParseSession::onCharacters;
+    handler.cdataBlock = &ParseSession::onCharacters;
+    // Same callback as characters: libxml2 then never classes white space as ignorable, and
+    // deciding what is blank stays with this class.
+    handler.ignorableWhitespace = &ParseSession::onCharacters;
+    handler.serror = &ParseSession::onError;
+    // With no user data libxml2 passes the context to every callback and keeps internal
+    // entity declarations itself, so entity references are replaced by their text while
+    // external entities and DTDs are never loaded.
+    m_context = xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr);
+    if (!m_context)
+      throw Xml_Exception(ENOMEM, "cannot create the XML parser");
+    m_context->_private = this;
+    // No XML_PARSE_NOENT and no XML_PARSE_HUGE: libxml2's limits on entity expansion, name
+    // length and nesting depth stay in force.
+    xmlCtxtUseOptions(m_context, XML_PARSE_NONET);
+    m_document.names = m_context->dict;
+    xmlDictReference(m_context->dict);
+  }
+
+  ~ParseSession() {
+    if (m_context->myDoc)
+      xmlFreeDoc(m_context->myDoc);
+    xmlFreeParserCtxt(m_context);
+  }
+
+  ParseSession(const ParseSession &) = delete;
+  ParseSession &operator=(const ParseSession &) = delete;
+
+  void feed(const char *data, size_t size, bool last) {
+    xmlParseChunk(m_context, data, static_cast<int>(size), last ? 1 : 0);
+    if (m_failure)
+      std::rethrow_exception(m_failure);
+    if (!m_context->wellFormed) {
+      if (last && m_haveError && m_errorCode == XML_ERR_DOCUMENT_END)
+        throwEndOfInput();
+      throwParseError();
+    }
+  }
+
+private:
+  static ParseSession &from(void *context) {
+    return *static_cast<ParseSession *>(static_cast<xmlParserCtxtPtr>(context)->_private);
+  }
+
+  // Runs a callback body; an exception stops the parser and waits in m_failure until
+  // xmlParseChunk has returned.
+  template <typename Body> void guarded(Body body) {
+    if (m_failure)
+      return;
+    try {
+      body();
+    } catch (...) {
+      m_failure = std::current_exception();
+      xmlStopParser(m_context);
+    }
+  }
+
+  static void onStartElement(void *context, const xmlChar *localName, const xmlChar *prefix,
+                             const xmlChar * /*uri*/, int /*namespaceCount*/,
+                             const xmlChar ** /*namespaces*/, int attributeCount,
+                             int /*defaultedCount*/, const xmlChar **attributes) {
+    ParseSession &session = from(context);
+    session.guarded([&] { session.startElement(localName, prefix, attributeCount, attributes); });
+  }
+
+  static void onEndElement(void *context, const xmlChar *, const xmlChar *, const xmlChar *) {
+    ParseSession &session = from(context);
+    session.guarded([&] { session.endElement(); });
+  }
+
+  static void onCharacters(void *context, const xmlChar *text, int length) {
+    ParseSession &session = from(context);
+    session.guarded([&] { session.characters(reinterpret_cast<const char *>(text), length); });
+  }
+
+  static void onError(void *context, xmlErrorPtr error) {
+    // Keep the first fatal error: later ones are usually its consequences.
+    ParseSession &session = from(context);
+    if (!error || error->level != XML_ERR_FATAL || session.m_haveError)
+      return;
+    session.m_haveError = true;
+    session.m_errorCode = error->code;
+    session.m_errorMessage = trimmedMessage(error->message);
+    session.m_errorLine = error->line;
+    session.m_errorColumn = error->int2;
+  }
+
+  std::string position() const {
+    return " at line " + std::to_string(xmlSAX2GetLineNumber(m_context)) + ", column " +
+           std::to_string(xmlSAX2GetColumnNumber(m_context));
+  }
+
+  const char *intern(const xmlChar *prefix, const xmlChar *localName) {
+    const xmlChar *name = prefix ? xmlDictQLookup(m_context->dict, prefix, localName) : localName;
+    if (!name)
+      throw std::bad_alloc();
+    return reinterpret_cast<const char *>(name);
+  }
+
+  void startElement(const xmlChar *localName, const xmlChar *prefix, int attributeCount,
+                    const xmlChar **attributes) {
+    flushText();
+    if (m_openLines.size() >= Xml_NotifyingParser::kMaxDepth) {
+      throw Xml_ParseException(XML_ERR_INTERNAL_ERROR,
+                               "Excessive depth in document: more than " +
+                                   std::to_string(Xml_NotifyingParser::kMaxDepth) +
+                                   " nested elements" + position());
+    }
+    m_openLines.push_back(xmlSAX2GetLineNumber(m_context));
+    m_sawRoot = true;
+    NodeData *element = m_document.newNode(Xml_Node::ELEMENT_NODE, intern(prefix, localName));
+    element->attributes.reserve(static_cast<size_t>(attributeCount));
+    for (int i = 0; i < attributeCount; ++i) {
+      const xmlChar **attribute = attributes + 5 * i; // localname, prefix, URI, value, end
+      Attribute entry{intern(attribute[1], attribute[0]), std::string()};
+      setAttributeValue(entry.value, attribute[3], attribute[4]);
+      element->attributes.push_back(std::move(entry));
+    }
+    DocumentData::appendChild(m_current, element);
+    m_current = element;
+    m_owner.nodeStarted(Xml_Node(element));
+  }
+
+  // Without entity substitution libxml2 hands attribute values over with '&' kept as "&#38;"
+  // and references to internal entities unexpanded; decode those here.
+  void setAttributeValue(std::string &value, const xmlChar *begin, const xmlChar *end) {
+    const int length = static_cast<int>(end - begin);
+    if (!std::memchr(begin, '&', static_cast<size_t>(length))) {
+      value.assign(reinterpret_cast<const char *>(begin), static_cast<size_t>(length));
+      return;
+    }
+    xmlChar *decoded =
+        xmlStringLenDecodeEntities(m_context, begin, length, XML_SUBSTITUTE_REF, 0, 0, 0);
+    if (!decoded) {
+      value.assign(reinterpret_cast<const char *>(begin), static_cast<size_t>(length));
+      return;
+    }
+    value.assign(reinterpret_cast<const char *>(decoded));
+    xmlFree(decoded);
+  }
+
+  void endElement() {
+    flushText();
+    m_openLines.pop_back();
+    NodeData *element = m_current;
+    m_current = element->parent;
+    m_owner.nodeCompleted(Xml_Node(element));
+    m_document.releaseDetached();
+  }
+
+  void characters(const char *text, int length) {
+    const size_t count = static_cast<size_t>(length);
+    if (m_text.size() + count > Xml_NotifyingParser::kMaxTextLength) {
+      throw Xml_ParseException(XML_ERR_INTERNAL_ERROR,
+                               "Text content longer than " +
+                                   std::to_string(Xml_NotifyingParser::kMaxTextLength) + " bytes" +
+                                   position());
+    }
+    if (!m_textHasContent) {
+      for (size_t i = 0; i < count; ++i) {
+        if (!isXmlSpace(text[i])) {
+          m_textHasContent = true;
+          break;
+        }
+      }
+    }
+    m_text.append(text, count);
+  }
+
+  // Ends the current run of character data: a run holding only white space is no node.
+  void flushText() {
+    if (m_text.empty())
+      return;
+    if (!m_textHasContent) {
+      m_text.clear();
+      return;
+    }
+    NodeData *text = m_document.newNode(Xml_Node::TEXT_NODE, "#text");
+    text->value.assign(m_text);
+    m_text.clear();
+    m_textHasContent = false;
+    DocumentData::appendChild(m_current, text);
+    m_owner.nodeCompleted(Xml_Node(text));
+    m_document.releaseDetached();
+  }
+
+  // At the end of the input the push parser reports every unfinished document as "extra
+  // content"; say what is really wrong, as the parser does when it reads a whole file.
+  [[noreturn]] void throwEndOfInput() {
+    const std::string position =
+        " at line " + std::to_string(m_errorLine) + ", column " + std::to_string(m_errorColumn);
+    if (!m_sawRoot)
+      throw Xml_ParseException(XML_ERR_DOCUMENT_EMPTY, "Document is empty" + position);
+    if (!m_openLines.empty()) {
+      throw Xml_ParseException(XML_ERR_TAG_NOT_FINISHED,
+                               std::string("Premature end of data in tag ") + m_current->name +
+                                   " line " + std::to_string(m_openLines.back()) + position);
+    }
+    throwParseError();
+  }
+
+  [[noreturn]] void throwParseError() {
+    if (!m_haveError) {
+      xmlErrorPtr last = xmlCtxtGetLastError(m_context);
+      if (last)
+        onError(m_context, last);
+    }
+    if (!m_haveError)
+      throw Xml_ParseException(XML_ERR_INTERNAL_ERROR, "the document is not well-formed");
+    throw Xml_ParseException(m_errorCode, m_errorMessage + " at line " +
+                                              std::to_string(m_errorLine) + ", column " +
+                                              std::to_string(m_errorColumn));
+  }
+
+  Xml_NotifyingParser &m_owner;
+  DocumentData &m_document;
+  xmlParserCtxtPtr m_context = nullptr;
+  NodeData *m_current;
+  // Line of each open element's start tag, innermost last.
+  std::vector<int> m_openLines;
+  bool m_sawRoot = false;
+  std::string m_text;
+  bool m_textHasContent = false;
+  std::exception_ptr m_failure;
+  bool m_haveError = false;
+  int m_errorCode = 0;
+  std::string m_errorMessage;
+  int m_errorLine = 0;
+  int m_errorColumn = 0;
+};
+
+} // namespace xml_detail
+
+Xml_NotifyingParser::Xml_NotifyingParser() = default;
+Xml_NotifyingParser::~Xml_NotifyingParser() = default;
+
+Xml_Document Xml_NotifyingParser::getDocument() const {
+  return m_document ? Xml_Document(&m_document->documentNode) : Xml_Document();
+}
+
+void Xml_NotifyingParser::parse(const char *fileName) {
+  const int fd = ::open(fileName, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    throw Xml_Exception(error, std::strerror(error));
+  }
+  xml_detail::FileCloser closer{fd};
+  struct stat status;
+  const uint64_t fileSize =
+      (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) ? uint64_t(status.st_size) : 0;
+
+  m_document.reset(new xml_detail::DocumentData);
+  xml_detail::ParseSession session(*this, *m_document);
+  std::unique_ptr<char[]> buffer(new char[kChunkSize]);
+  uint64_t bytesRead = 0;
+  for (;;) {
+    const ssize_t count = ::read(fd, buffer.get(), kChunkSize);
+    if (count < 0) {
+      if (errno == EINTR)
+        continue;
+      const int error = errno;
+      throw Xml_Exception(error, std::strerror(error));
+    }
+    if (count == 0)
+      break;
+    session.feed(buffer.get(), size_t(count), false);
+    bytesRead += uint64_t(count);
+    readProgress(bytesRead, fileSize);
+  }
+  session.feed(nullptr, 0, true);
+}
+
+void Xml_NotifyingParser::parseMemory(const char *data, size_t size) {
+  m_document.reset(new xml_detail::DocumentData);
+  xml_detail::ParseSession session(*this, *m_document);
+  for (size_t offset = 0; offset < size; offset += kChunkSize) {
+    const size_t count = size - offset < kChunkSize ? size - offset : kChunkSize;
+    session.feed(data + offset, count, false);
+  }
+  session.feed(nullptr, 0, true);
+}

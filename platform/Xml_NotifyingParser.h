@@ -1,0 +1,56 @@
+// Xml_NotifyingParser: builds the document from libxml2's SAX2 push parser, reading the file in
+// blocks, and tells a subclass about every node as soon as it is complete, so the subclass can
+// format and drop parts of the document while the rest is still being read.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "Xml_Exception.h"
+#include "Xml_Node.h"
+
+namespace xml_detail {
+struct DocumentData;
+class ParseSession;
+} // namespace xml_detail
+
+class Xml_NotifyingParser {
+public:
+  // Size of the blocks read from the file and handed to the parser.
+  static constexpr size_t kChunkSize = 64 * 1024;
+  // Longest run of character data accepted in one text node; the parser's own limit for a
+  // single value, so a file of one endless text cannot exhaust memory.
+  static constexpr size_t kMaxTextLength = 10000000;
+  // Deepest nesting of elements accepted: libxml2's own default limit, which its push parser
+  // does not enforce. It keeps every walk over the document shallow.
+  static constexpr size_t kMaxDepth = 256;
+
+  Xml_NotifyingParser();
+  virtual ~Xml_NotifyingParser();
+  Xml_NotifyingParser(const Xml_NotifyingParser &) = delete;
+  Xml_NotifyingParser &operator=(const Xml_NotifyingParser &) = delete;
+
+  // Parses the named file into a new document. Throws Xml_Exception when the file cannot be
+  // opened or read, and Xml_ParseException when its content is not well-formed or breaks a
+  // limit. Any exception thrown by a notification stops the parse and is rethrown from here.
+  void parse(const char *fileName);
+  // The same for a document held in memory.
+  void parseMemory(const char *data, size_t size);
+
+  // The document of the last parse: what the notifications left of it.
+  Xml_Document getDocument() const;
+
+protected:
+  // An element has started: its attributes are there, its children are not yet.
+  virtual void nodeStarted(Xml_Node /*element*/) {}
+  // A node is complete: an element after its end tag, a text node at the end of its run of
+  // character data. Children are reported before their parents. The notification may remove
+  // this node from its parent; it must not remove any other node.
+  virtual void nodeCompleted(Xml_Node /*node*/) {}
+  // After each block read from a file; fileSize is 0 when unknown.
+  virtual void readProgress(uint64_t /*bytesRead*/, uint64_t /*fileSize*/) {}
+
+private:
+  friend class xml_detail::ParseSession;
+  std::unique_ptr<xml_detail::DocumentData> m_document;
+};

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "Xml_NotifyingParser.h"
+
+namespace {
+
+// Records every notification as one line: "start name", "end name", "text [value]".
+class LoggingParser : public Xml_NotifyingParser {
+public:
+  std::vector<std::string> log;
+  bool removeCompleted = false;
+  std::string throwAtEndOf;
+
+protected:
+  void nodeStarted(Xml_Node element) override {
+    log.push_back("start " + element.getNodeName().str());
+  }
+  void nodeCompleted(Xml_Node node) override {
+    if (node.isText())
+      log.push_back("text [" + node.value() + "]");
+    else
+      log.push_back("end " + node.getNodeName().str());
+    if (node.isElement() && node.hasName(throwAtEndOf.c_str()))
+      throw std::runtime_error("handler failed");
+    if (removeCompleted)
+      node.getParentNode().removeChild(node);
+  }
+};
+
+std::vector<std::string> Parse(const std::string &xml) {
+  LoggingParser parser;
+  parser.parseMemory(xml.data(), xml.size());
+  return parser.log;
+}
+
+std::string ParseError(const std::string &xml) {
+  LoggingParser parser;
+  try {
+    parser.parseMemory(xml.data(), xml.size());
+  } catch (const Xml_ParseException &error) {
+    return error.what();
+  }
+  return "no error";
+}
+
+using Log = std::vector<std::string>;
+
+TEST(XmlParser, ReportsChildrenBeforeParentsAndTextAtTheEndOfItsRun) {
+  EXPECT_EQ(Log({"start a", "start b", "text [x]", "end b", "text [tail]", "end a"}),
+            Parse("<a><b>x</b>tail</a>"));
+}
+
+TEST(XmlParser, WhiteSpaceBetweenElementsIsNoTextNode) {
+  EXPECT_EQ(Log({"start a", "start b", "end b", "start c", "end c", "end a"}),
+            Parse("<a>\n  <b/>\r\n\t<c>   </c>\n</a>"));
+}
+
+TEST(XmlParser, CommentsAndProcessingInstructionsNeitherReportNorSplitText) {
+  EXPECT_EQ(Log({"start a", "text [ab c]", "end a"}),
+            Parse("<?pi first?><!--x--><a>a<!--x-->b<?pi y?> c</a><!--after-->"));
+}
+
+TEST(XmlParser, ReferencesAndCdataBecomePlainText) {
+  EXPECT_EQ(Log({"start a", "text [1 < 2 & A; <raw>, hi there]", "end a"}),
+            Parse("<!DOCTYPE a [<!ENTITY e \"hi there\">]>"
+                  "<a>1 &lt; 2 &amp; &#65;; <![CDATA[<raw>]]>, &e;</a>"));
+}
+
+TEST(XmlParser, AttributeValuesAreDecoded) {
+  const std::string xml = "<!DOCTYPE a [<!ENTITY e \"E\">]>"
+                          "<a plain=\"v\" amp=\"x&amp;y\" ref=\"&#38;&lt;&e;\" empty=\"\"/>";
+  struct Capture : Xml_NotifyingParser {
+    std::string plain, amp, ref, empty, missing;
+    void nodeStarted(Xml_Node element) override {
+      plain = element.getAttribute("plain").str();
+      amp = element.getAttribute("amp").str();
+      ref = element.getAttribute("ref").str();
+      empty = element.getAttribute("empty").str();
+      missing = element.getAttribute("missing").str();
+    }
+  } parser;
+  parser.parseMemory(xml.data(), xml.size());
+  EXPECT_EQ("v", parser.plain);
+  EXPECT_EQ("x&y", parser.amp);
+  EXPECT_EQ("&<E", parser.ref);
+  EXPECT_EQ("", parser.empty);
+  EXPECT_EQ("", parser.missing);
+}
+
+TEST(XmlParser, RemovedNodesLeaveOnlyTheSkeleton) {
+  LoggingParser parser;
+  parser.removeCompleted = true;
+  const std::string xml = "<r><a><b>1</b></a><c/></r>";
+  parser.parseMemory(xml.data(), xml.size());
+  EXPECT_TRUE(parser.getDocument().getDocumentElement().isNull());
+}
+
+TEST(XmlParser, ElementsByTagNameAreAllDescendantsInDocumentOrder) {
+  struct Capture : Xml_NotifyingParser {
+    std::string found;
+    void nodeCompleted(Xml_Node node) override {
+      if (!node.hasName("r"))
+        return;
+      for (const Xml_Node &x : node.getElementsByTagName("x"))
+        found += x.getAttribute("n").str();
+      found += "|";
+      found += std::to_string(node.getElementsByTagName("*").getLength());
+    }
+  } parser;
+  const std::string xml = "<r><x n='1'><x n='2'/></x><y><x n='3'/></y><x n='4'/></r>";
+  parser.parseMemory(xml.data(), xml.size());
+  EXPECT_EQ("1234|5", parser.found);
+}
+
+TEST(XmlParser, DocumentsLargerThanOneChunkParseAcrossChunkBoundaries) {
+  std::string xml = "<r>";
+  for (int i = 0; i < 20000; ++i)
+    xml += "<item>value " + std::to_string(i) + "</item>";
+  xml += "</r>";
+  ASSERT_GT(xml.size(), 3 * Xml_NotifyingParser::kChunkSize);
+  struct Counter : Xml_NotifyingParser {
+    int texts = 0;
+    bool allWhole = true;
+    void nodeCompleted(Xml_Node node) override {
+      if (!node.isText())
+        return;
+      allWhole = allWhole && node.value() == "value " + std::to_string(texts);
+      ++texts;
+      node.getParentNode().removeChild(node);
+    }
+  } parser;
+  parser.parseMemory(xml.data(), xml.size());
+  EXPECT_EQ(20000, parser.texts);
+  EXPECT_TRUE(parser.allWhole);
+}
+
+TEST(XmlParser, MalformedInputNamesLineAndColumn) {
+  EXPECT_EQ("Opening and ending tag mismatch: b line 2 and a at line 3, column 5",
+            ParseError("<a>\n<b>\n</a>"));
+  EXPECT_EQ("Extra content at the end of the document at line 1, column 5", ParseError("<a/><b/>"));
+}
+
+TEST(XmlParser, NestingDeeperThanTheLimitFailsCleanly) {
+  auto nested = [](int depth) {
+    std::string xml;
+    for (int i = 0; i < depth; ++i)
+      xml += "<d>";
+    for (int i = 0; i < depth; ++i)
+      xml += "</d>";
+    return xml;
+  };
+  EXPECT_EQ("no error", ParseError(nested(Xml_NotifyingParser::kMaxDepth)));
+  EXPECT_EQ("Excessive depth in document: more than 256 nested elements at line 1, column 771",
+            ParseError(nested(Xml_NotifyingParser::kMaxDepth + 1)));
+  EXPECT_NE(std::string::npos, ParseError(nested(1000000)).find("Excessive depth"));
+}
+
+TEST(XmlParser, TruncatedAndEmptyDocumentsSaySo) {
+  EXPECT_EQ("Premature end of data in tag olBody line 2 at line 2, column 9",
+            ParseError("<olReport>\n<olBody>\n"));
+  EXPECT_EQ("Document is empty at line 1, column 1", ParseError(""));
+  EXPECT_EQ("Document is empty at line 2, column 2", ParseError("<?xml version='1.0'?>\n "));
+}
+
+TEST(XmlParser, EntityExpansionBombFails) {
+  std::string xml = "<!DOCTYPE r [<!ENTITY a0 \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\">";
+  for (int i = 1; i < 12; ++i) {
+    std::string previous = "&a" + std::to_string(i - 1) + ";";
+    std::string value;
+    for (int k = 0; k < 10; ++k)
+      value += previous;
+    xml += "<!ENTITY a" + std::to_string(i) + " \"" + value + "\">";
+  }
+  xml += "]><r>&a11;</r>";
+  EXPECT_NE("no error", ParseError(xml));
+}
+
+TEST(XmlParser, ExternalEntitiesAndDtdsAreNeverLoaded) {
+  char path[] = "/tmp/qv_secret_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(6, write(fd, "SECRET", 6));
+  close(fd);
+  const std::string file = std::string("file://") + path;
+  // A reference to an external entity is an error, never the file's content.
+  EXPECT_EQ("Entity 'x' not defined at line 1, column " + std::to_string(file.size() + 44),
+            ParseError("<!DOCTYPE r [<!ENTITY x SYSTEM \"" + file + "\">]><r>a&x;b</r>"));
+  EXPECT_EQ(Log({"start r", "end r"}), Parse("<!DOCTYPE r SYSTEM \"" + file + "\"><r/>"));
+  EXPECT_NE(std::string::npos,
+            ParseError("<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + file + "\"> %p;]><r/>")
+                .find("PEReference"));
+  unlink(path);
+}
+
+TEST(XmlParser, EndlessTextIsRefused) {
+  std::string xml = "<r>" + std::string(Xml_NotifyingParser::kMaxTextLength + 10, 'x') + "</r>";
+  EXPECT_NE(std::string::npos, ParseError(xml).find("Text content longer than"));
+}
+
+TEST(XmlParser, ExceptionFromANotificationStopsTheParseAndArrivesIntact) {
+  LoggingParser parser;
+  parser.throwAtEndOf = "b";
+  const std::string xml = "<a><b/><c/></a>";
+  EXPECT_THROW(parser.parseMemory(xml.data(), xml.size()), std::runtime_error);
+  EXPECT_EQ(Log({"start a", "start b", "end b"}), parser.log);
+}
+
+TEST(XmlParser, MissingFileGivesErrnoAndItsText) {
+  LoggingParser parser;
+  try {
+    parser.parse("/nonexistent/report.xml");
+    FAIL() << "no exception";
+  } catch (const Xml_ParseException &) {
+    FAIL() << "a missing file is no parse error";
+  } catch (const Xml_Exception &error) {
+    EXPECT_EQ(2, error.getCode());
+    EXPECT_STREQ("No such file or directory", error.what());
+  }
+}
+
+TEST(XmlParser, FilesAreReadInBlocksWithProgress) {
+  char path[] = "/tmp/qv_report_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  {
+    std::ofstream out(path);
+    out << "<r>";
+    for (int i = 0; i < 30000; ++i)
+      out << "<i>" << i << "</i>";
+    out << "</r>";
+  }
+  struct Progress : Xml_NotifyingParser {
+    std::vector<uint64_t> reads;
+    uint64_t size = 0;
+    void readProgress(uint64_t bytesRead, uint64_t fileSize) override {
+      reads.push_back(bytesRead);
+      size = fileSize;
+    }
+  } parser;
+  parser.parse(path);
+  unlink(path);
+  ASSERT_GE(parser.reads.size(), 3u);
+  EXPECT_EQ(Xml_NotifyingParser::kChunkSize, parser.reads.front());
+  EXPECT_EQ(parser.size, parser.reads.back());
+}
+
+} // namespace

@@ -1,0 +1,20 @@
+#include "RecordingSink.h"
+
+#include "Qv_TransformXml.h"
+
+bool FormatXmlInto(const std::string &xml, Qv_DisplayXml &sink, const Qv_FormatOptions &options,
+                   std::vector<Qv_Message> *messages) {
+  RecordingMessages recorded;
+  Qv_TransformXml formatter("inline.xml", &sink, &options);
+  formatter.SetMessageHandler(&recorded);
+  const bool ok = formatter.FormatMemory(xml.data(), xml.size(), "inline.xml");
+  if (messages)
+    *messages = recorded.messages;
+  return ok;
+}
+
+FormatResult FormatXml(const std::string &xml, const Qv_FormatOptions &options) {
+  FormatResult result;
+  result.ok = FormatXmlInto(xml, result.sink, options, &result.messages);
+  return result;
+}

@@ -1,0 +1,101 @@
+// Test support: a sink that records every call, and a helper that runs an inline report
+// through the real transform.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Qv_DisplayXml.h"
+#include "Qv_FormatOptions.h"
+#include "Qv_Messages.h"
+
+struct SinkCall {
+  enum Kind { Text, Link, Index, MessageIndex, Subtopic, Wizard } kind;
+  std::string text;   // text, link text, index text, subtopic title
+  std::string target; // link target
+  std::string object; // link object
+  bool flag = false;  // index and subtopic flag
+  int number = 0;     // subtopic level or message type
+};
+
+class RecordingSink : public Qv_DisplayXml {
+public:
+  void AddText(const StringBase &text) override { Record(SinkCall::Text, text.str()); }
+  void AddLink(const StringBase &target, const StringBase &text,
+               const StringBase &object) override {
+    SinkCall &call = Record(SinkCall::Link, text.str());
+    call.target = target.str();
+    call.object = object.str();
+  }
+  void AddIndex(const StringBase &text, bool flag) override {
+    Record(SinkCall::Index, text.str()).flag = flag;
+  }
+  void AddMessageIndex(const StringBase &text, Port_MsgMan::MsgType type) override {
+    Record(SinkCall::MessageIndex, text.str()).number = static_cast<int>(type);
+  }
+  void BeginSubtopic(const StringBase &title, int level, bool flag) override {
+    SinkCall &call = Record(SinkCall::Subtopic, title.str());
+    call.number = level;
+    call.flag = flag;
+  }
+
+  // The plain report: every text and link text in call order.
+  std::string Text() const {
+    std::string text;
+    for (const SinkCall &call : calls) {
+      if (call.kind == SinkCall::Text || call.kind == SinkCall::Link)
+        text += call.text;
+    }
+    return text;
+  }
+  std::vector<SinkCall> Calls(SinkCall::Kind kind) const {
+    std::vector<SinkCall> matching;
+    for (const SinkCall &call : calls) {
+      if (call.kind == kind)
+        matching.push_back(call);
+    }
+    return matching;
+  }
+
+  std::vector<SinkCall> calls;
+
+protected:
+  SinkCall &Record(SinkCall::Kind kind, const std::string &text) {
+    calls.push_back(SinkCall{kind, text, "", "", false, 0});
+    return calls.back();
+  }
+};
+
+class TestOptions : public Qv_FormatOptions {
+public:
+  bool hidePhysicalResources = false;
+  bool hideStatistics = false;
+  bool hideLocationColumn = false;
+  mutable int statisticsQuestions = 0;
+  bool IsHidePhysicalResources() const override { return hidePhysicalResources; }
+  bool IsHideStatistics() const override {
+    ++statisticsQuestions;
+    return hideStatistics;
+  }
+  bool IsHideLocationColumn() const override { return hideLocationColumn; }
+};
+
+class RecordingMessages : public Qv_MessageHandler {
+public:
+  void HandleMessage(const Qv_Message &message) override { messages.push_back(message); }
+  std::vector<Qv_Message> messages;
+};
+
+struct FormatResult {
+  bool ok = false;
+  RecordingSink sink;
+  std::vector<Qv_Message> messages;
+  std::string Text() const { return sink.Text(); }
+};
+
+// Formats `xml` (a whole report document) with a fresh formatter.
+FormatResult FormatXml(const std::string &xml, const Qv_FormatOptions &options = TestOptions());
+// Formats `xml` into `sink` with a fresh formatter; false on a parse failure.
+bool FormatXmlInto(const std::string &xml, Qv_DisplayXml &sink,
+                   const Qv_FormatOptions &options = TestOptions(),
+                   std::vector<Qv_Message> *messages = nullptr);

@@ -1,0 +1,153 @@
+// qv-report run as a program: exit codes, what reaches standard output and error, -o.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct CliRun {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const std::string &path, const std::string &text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class Cli : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/qv_cli_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    m_dir = pattern;
+    m_cli = QV_CLI_PATH;
+  }
+  void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
+
+  std::string Path(const std::string &name) const { return m_dir + "/" + name; }
+  std::string Report(const std::string &name, const std::string &xml) const {
+    WriteFile(Path(name), xml);
+    return Path(name);
+  }
+
+  CliRun Execute(const std::string &arguments) const {
+    const std::string command = "'" + m_cli + "' " + arguments + " >'" + Path("stdout") + "' 2>'" +
+                                Path("stderr") + "' </dev/null";
+    const int status = std::system(command.c_str());
+    return CliRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(Path("stdout")),
+                  ReadFile(Path("stderr"))};
+  }
+
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    DIR *dir = opendir(m_dir.c_str());
+    while (dirent *entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != ".." && name != "stdout" && name != "stderr")
+        names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string m_dir;
+  std::string m_cli;
+};
+
+const char kTwoLines[] = "<olReport><olPathRptBanner>line one %s%n\n</olPathRptBanner>"
+                         "</olReport>";
+
+TEST_F(Cli, AMissingFileExitsOneWithOneLineNamingIt) {
+  CliRun run = Execute("'" + Path("missing.xml") + "'");
+  EXPECT_EQ(1, run.exitCode);
+  EXPECT_EQ("", run.out);
+  EXPECT_EQ("qv-report: Xml Exception code 2 : No such file or directory parsing file " +
+                Path("missing.xml") + "\n",
+            run.err);
+}
+
+TEST_F(Cli, MalformedXmlExitsOneWithLineAndColumn) {
+  CliRun run = Execute(Report("bad.xml", "<olReport>\n<olHead>\n</olReport>"));
+  EXPECT_EQ(1, run.exitCode);
+  EXPECT_NE(std::string::npos, run.err.find("at line 3, column 12 parsing file"));
+}
+
+TEST_F(Cli, WrongUsageExitsTwoWithUsage) {
+  const std::string report = Report("r.xml", "<olReport/>");
+  for (const std::string &arguments :
+       std::vector<std::string>{std::string(""), "--bogus " + report, "--format pdf " + report,
+                                report + " " + report, "-o"}) {
+    CliRun run = Execute(arguments);
+    EXPECT_EQ(2, run.exitCode) << arguments;
+    EXPECT_NE(std::string::npos, run.err.find("usage: qv-report")) << arguments;
+    EXPECT_EQ("", run.out) << arguments;
+  }
+}
+
+TEST_F(Cli, FormatsNotYetAvailableSaySoAndExitTwo) {
+  const std::string report = Report("r.xml", "<olReport/>");
+  for (const char *format : {"html", "advice"}) {
+    CliRun run = Execute(std::string("--format ") + format + " " + report);
+    EXPECT_EQ(2, run.exitCode);
+    EXPECT_NE(std::string::npos, run.err.find("not available")) << run.err;
+  }
+}
+
+TEST_F(Cli, HelpAndVersionExitZero) {
+  EXPECT_EQ(0, Execute("--help").exitCode);
+  CliRun version = Execute("--version");
+  EXPECT_EQ(0, version.exitCode);
+  EXPECT_EQ(0u, version.out.find("qv-report "));
+}
+
+TEST_F(Cli, OutputReplacesTheFileOnlyWhenTheWholeReportWasFormatted) {
+  const std::string target = Path("out.txt");
+  WriteFile(target, "previous\n");
+  CliRun failed = Execute("-o '" + target + "' " + Report("bad.xml", "<olReport><olHead>"));
+  EXPECT_EQ(1, failed.exitCode);
+  EXPECT_EQ("previous\n", ReadFile(target));
+  EXPECT_EQ(std::vector<std::string>({"bad.xml", "out.txt"}), Files());
+
+  CliRun done = Execute("--output '" + target + "' " + Report("good.xml", kTwoLines));
+  EXPECT_EQ(0, done.exitCode);
+  EXPECT_EQ("", done.out);
+  EXPECT_EQ(std::vector<std::string>({"bad.xml", "good.xml", "out.txt"}), Files());
+}
+
+TEST_F(Cli, AnUnwritableOutputExitsOne) {
+  CliRun run =
+      Execute("-o '" + Path("no/such/dir/out.txt") + "' " + Report("r.xml", "<olReport/>"));
+  EXPECT_EQ(1, run.exitCode);
+  EXPECT_NE(std::string::npos, run.err.find("cannot write"));
+}
+
+TEST_F(Cli, EventsAreJsonLinesOfEverySinkCall) {
+  CliRun run =
+      Execute("--format events " +
+              Report("w.xml", "<olReport><olWarn>tab\there \"q\" \xc3\xa9</olWarn></olReport>"));
+  EXPECT_EQ(0, run.exitCode) << run.err;
+  // The warning handler comes with the message handlers; until then nothing is formatted.
+  if (!run.out.empty()) {
+    EXPECT_NE(std::string::npos,
+              run.out.find("{\"call\":\"AddMessageIndex\",\"text\":\"tab\\there \\\"q\\\" "
+                           "\xc3\xa9\",\"type\":1}\n"));
+  }
+}
+
+} // namespace

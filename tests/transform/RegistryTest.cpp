@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "HandlerRegistry.h"
+#include "Qv_TransformXml.h"
+#include "RecordingSink.h"
+
+namespace {
+
+TEST(Registry, HoldsTheWholeVocabularyFilledOncePerProcess) {
+  RecordingSink sink;
+  Qv_FormatOptions options;
+  Qv_TransformXml first("a.xml", &sink, &options);
+  Qv_TransformXml second("b.xml", &sink, &options);
+  EXPECT_EQ(189u, HandlerRegistry::Instance().Size());
+  EXPECT_EQ(1, HandlerRegistry::Instance().FillCount());
+}
+
+TEST(Registry, LookupIsExactAndCaseSensitive) {
+  RecordingSink sink;
+  Qv_FormatOptions options;
+  Qv_TransformXml formatter("a.xml", &sink, &options);
+  const HandlerRegistry &registry = HandlerRegistry::Instance();
+  EXPECT_EQ(&Qv_TransformXml::olDescend, registry.Find("olPathRpt"));
+  EXPECT_EQ(&Qv_TransformXml::olDescend, registry.Find("olReport"));
+  EXPECT_EQ(&Qv_TransformXml::olClock, registry.Find("olClock"));
+  EXPECT_EQ(&Qv_TransformXml::olNoop, registry.Find("olSlack"));
+  EXPECT_EQ(nullptr, registry.Find("olpathrpt"));
+  EXPECT_EQ(nullptr, registry.Find("olPathRpt "));
+  EXPECT_EQ(nullptr, registry.Find("olUnknownThing"));
+  EXPECT_EQ(nullptr, registry.Find(""));
+}
+
+TEST(Registry, UnknownAndNoOpElementsProduceNothing) {
+  FormatResult result = FormatXml("<olReport><olBody><olPathRpt><olMystery>text</olMystery>"
+                                  "<olClock>c</olClock><olSlack>1</olSlack></olPathRpt>"
+                                  "<olClkTbl>t</olClkTbl></olBody></olReport>");
+  EXPECT_TRUE(result.ok);
+  EXPECT_TRUE(result.sink.calls.empty());
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+// qv-report: formats one timing-report XML file as text, as sink events, or (in later versions)
+// as HTML or advice. Exit codes: 0 formatted, 1 the report could not be read, parsed or
+// written, 2 wrong usage.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "OutputFile.h"
+#include "Qv_FormatOptions.h"
+#include "Qv_FormatXmlReport.h"
+#include "Sinks.h"
+
+namespace {
+
+constexpr int kExitFormatted = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+// Below this size a report formats too fast for a progress bar to be worth drawing.
+constexpr unsigned long long kProgressThreshold = 64ull * 1024 * 1024;
+
+const char kUsage[] =
+    "usage: qv-report [OPTIONS] REPORT.xml\n"
+    "\n"
+    "Formats a timing-report XML file into the plain-text timing report.\n"
+    "\n"
+    "options:\n"
+    "  --format text|events|html|advice  output format (default: text)\n"
+    "  --hide-physical-resources         logical resource names in path delay tables\n"
+    "  --hide-location-column            no location column in path delay tables\n"
+    "  --hide-statistics                 leave out the design statistics\n"
+    "  -o FILE, --output FILE            write FILE (replaced only on success)\n"
+    "  --progress, --no-progress         progress bar on standard error\n"
+    "  -h, --help                        show this help\n"
+    "  --version                         show the version\n"
+    "\n"
+    "exit status: 0 formatted, 1 the report could not be read or parsed, 2 wrong usage\n";
+
+struct Arguments {
+  std::string format = "text";
+  std::string input;
+  std::string output;
+  bool hidePhysicalResources = false;
+  bool hideLocationColumn = false;
+  bool hideStatistics = false;
+  int progress = -1; // -1: decide from the terminal and the file size
+};
+
+class CliOptions : public Qv_FormatOptions {
+public:
+  explicit CliOptions(const Arguments &arguments) : m_arguments(arguments) {}
+  bool IsHidePhysicalResources() const override { return m_arguments.hidePhysicalResources; }
+  bool IsHideStatistics() const override { return m_arguments.hideStatistics; }
+  bool IsHideLocationColumn() const override { return m_arguments.hideLocationColumn; }
+
+private:
+  const Arguments &m_arguments;
+};
+
+// Flushes what was formatted before the library's error message, so the two appear in order on
+// a terminal.
+class CliMessages : public Qv_MessageHandler {
+public:
+  explicit CliMessages(OutputFile &out) : m_out(out) {}
+  void HandleMessage(const Qv_Message &message) override {
+    m_out.Flush();
+    std::fprintf(stderr, "qv-report: %s\n", message.text.c_str());
+  }
+
+private:
+  OutputFile &m_out;
+};
+
+class ProgressBar : public Qv_ProgressListener {
+public:
+  ~ProgressBar() override {
+    if (m_drawn)
+      std::fputs("\r\033[K", stderr);
+  }
+  void OnProgress(unsigned long long bytesRead, unsigned long long fileSize) override {
+    if (fileSize == 0)
+      return;
+    const int percent = static_cast<int>(bytesRead * 100 / fileSize);
+    if (percent == m_lastPercent)
+      return;
+    m_lastPercent = percent;
+    m_drawn = true;
+    const int filled = percent * 40 / 100;
+    std::fprintf(stderr, "\r[%.*s%*s] %3d%%", filled, "########################################",
+                 40 - filled, "", percent);
+    std::fflush(stderr);
+  }
+
+private:
+  int m_lastPercent = -1;
+  bool m_drawn = false;
+};
+
+int UsageError(const std::string &message) {
+  std::fprintf(stderr, "qv-report: %s\n%s", message.c_str(), kUsage);
+  return kExitUsage;
+}
+
+// 0 to go on, or the exit code.
+int ParseArguments(int argc, char **argv, Arguments &arguments, bool &done) {
+  done = false;
+  bool noMoreOptions = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    auto value = [&](std::string &into) {
+      if (i + 1 >= argc)
+        return false;
+      into = argv[++i];
+      return true;
+    };
+    if (noMoreOptions || argument == "-" || argument.empty() || argument[0] != '-') {
+      if (!arguments.input.empty())
+        return UsageError("only one report file can be given");
+      arguments.input = argument;
+    } else if (argument == "--") {
+      noMoreOptions = true;
+    } else if (argument == "-h" || argument == "--help") {
+      std::fputs(kUsage, stdout);
+      done = true;
+      return kExitFormatted;
+    } else if (argument == "--version") {
+      std::printf("qv-report %s\n", QV_REPORT_VERSION);
+      done = true;
+      return kExitFormatted;
+    } else if (argument == "--format") {
+      if (!value(arguments.format))
+        return UsageError("--format needs a value");
+    } else if (argument.compare(0, 9, "--format=") == 0) {
+      arguments.format = argument.substr(9);
+    } else if (argument == "-o" || argument == "--output") {
+      if (!value(arguments.output) || arguments.output.empty())
+        return UsageError(argument + " needs a file name");
+    } else if (argument.compare(0, 9, "--output=") == 0) {
+      arguments.output = argument.substr(9);
+      if (arguments.output.empty())
+        return UsageError("--output needs a file name");
+    } else if (argument == "--hide-physical-resources") {
+      arguments.hidePhysicalResources = true;
+    } else if (argument == "--hide-location-column") {
+      arguments.hideLocationColumn = true;
+    } else if (argument == "--hide-statistics") {
+      arguments.hideStatistics = true;
+    } else if (argument == "--progress") {
+      arguments.progress = 1;
+    } else if (argument == "--no-progress") {
+      arguments.progress = 0;
+    } else {
+      return UsageError("unknown option " + argument);
+    }
+  }
+  if (arguments.input.empty())
+    return UsageError("no report file given");
+  if (arguments.format != "text" && arguments.format != "events" && arguments.format != "html" &&
+      arguments.format != "advice")
+    return UsageError("unknown format '" + arguments.format +
+                      "' (expected text, events, html or advice)");
+  return kExitFormatted;
+}
+
+bool WantsProgress(const Arguments &arguments) {
+  if (arguments.progress >= 0)
+    return arguments.progress == 1;
+  struct stat status;
+  return ::isatty(STDERR_FILENO) && ::stat(arguments.input.c_str(), &status) == 0 &&
+         static_cast<unsigned long long>(status.st_size) > kProgressThreshold;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  Arguments arguments;
+  bool done = false;
+  const int parsed = ParseArguments(argc, argv, arguments, done);
+  if (parsed != kExitFormatted || done)
+    return parsed;
+  if (arguments.format == "html" || arguments.format == "advice") {
+    std::fprintf(stderr, "qv-report: the %s format is not available in this version\n",
+                 arguments.format.c_str());
+    return kExitUsage;
+  }
+
+  OutputFile out;
+  std::string error;
+  if (arguments.output.empty()) {
+    out.OpenStandardOutput();
+  } else if (!out.OpenReplacing(arguments.output, error)) {
+    std::fprintf(stderr, "qv-report: cannot write %s: %s\n", arguments.output.c_str(),
+                 error.c_str());
+    return kExitFailed;
+  }
+
+  std::unique_ptr<Qv_DisplayXml> sink;
+  if (arguments.format == "events")
+    sink.reset(new EventsSink(out));
+  else
+    sink.reset(new TextSink(out));
+
+  CliOptions options(arguments);
+  CliMessages messages(out);
+  bool formatted;
+  {
+    std::unique_ptr<ProgressBar> progress(WantsProgress(arguments) ? new ProgressBar : nullptr);
+    Qv_FormatXmlReport report(arguments.input.c_str(), sink.get(), options);
+    report.SetMessageHandler(&messages);
+    report.SetProgressListener(progress.get());
+    formatted = report.Format();
+  }
+  if (!out.Finish(formatted, error)) {
+    std::fprintf(stderr, "qv-report: cannot write %s: %s\n",
+                 arguments.output.empty() ? "standard output" : arguments.output.c_str(),
+                 error.c_str());
+    return kExitFailed;
+  }
+  return formatted ? kExitFormatted : kExitFailed;
+}

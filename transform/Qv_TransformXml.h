@@ -1,0 +1,251 @@
+// Qv_TransformXml: the formatter. It parses the report with the notifying parser and, each time a
+// report section is complete, formats it through the element handlers below and drops it from
+// the document. Every handler is a member named after the element it formats; it reads the
+// element with the node toolkit and writes only through the output operations, never fails
+// and never throws: what it cannot read, it leaves out.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "NodeToolkit.h"
+#include "Qv_FormatXmlReportImpl.h"
+#include "StringBase.h"
+#include "Xml_NotifyingParser.h"
+
+// One row of the delay table of the path being formatted, collected before the rows print.
+struct PathElementRecord {
+  StringBase site;
+  StringBase delayType;
+  int32_t fanout = -1; // -1: no fanout
+  bool hasDelay = false;
+  double delay = 0.0;
+  StringBase accuracy;
+  StringBase component;
+  std::vector<StringBase> bels;
+};
+
+class Qv_TransformXml : public Qv_FormatXmlReportImpl, public Xml_NotifyingParser {
+public:
+  Qv_TransformXml(const StringBase &fileName, Qv_DisplayXml *display,
+                  const Qv_FormatOptions *options);
+  ~Qv_TransformXml() override;
+
+  // Parses m_fileName and formats it. False when the file could not be read or parsed; the
+  // error has then been issued as a message.
+  bool Format() override;
+  // The same for a report held in memory (tests, fuzzing); `name` stands for the file name in
+  // messages.
+  bool FormatMemory(const char *data, size_t size, const char *name);
+
+  // Calls the handler bound to the element's name; unregistered names are skipped.
+  void Dispatch(Xml_Node &element);
+
+  // Which element names are formatted and dropped as soon as they are complete.
+  bool IsSectionElement(const char *name) const;
+
+  using ElementHandler = void (Qv_TransformXml::*)(Xml_Node &);
+
+  // ---- Generic handlers (transform/HandlerRegistry.cpp) ----
+  void olNoop(Xml_Node &element);
+  // Dispatches each child element in document order.
+  void olDescend(Xml_Node &element);
+  void olClock(Xml_Node &element);
+  void olClkTbl(Xml_Node &element);
+
+  // ---- Report header (report/header/) ----
+  void olHead(Xml_Node &element);
+  void olDevInfo(Xml_Node &element);
+  void olRptInfo(Xml_Node &element);
+  void olEnvVar(Xml_Node &element);
+  void olClientInfo(Xml_Node &element);
+  void olDerating(Xml_Node &element);
+
+  // ---- Footer and footnotes (report/header/) ----
+  void olFootnote(Xml_Node &element);
+  void olFootnoteExplanation(Xml_Node &element);
+  void olFoot(Xml_Node &element);
+
+  // ---- Messages and name lists (report/header/) ----
+  void olWarn(Xml_Node &element);
+  void olInfo(Xml_Node &element);
+  void olDebug(Xml_Node &element);
+  void olNonDedClks(Xml_Node &element);
+  void olBELList(Xml_Node &element);
+  void olBlockList(Xml_Node &element);
+  void olCompList(Xml_Node &element);
+  void olMacList(Xml_Node &element);
+  void olPinList(Xml_Node &element);
+  void olSigList(Xml_Node &element);
+
+  // ---- Path listing frame and constrained paths (report/paths/) ----
+  void olConstPath(Xml_Node &element);
+  void olPathRptBanner(Xml_Node &element);
+
+  // ---- Path delay table (report/paths/) ----
+  void olDataPath(Xml_Node &element);
+  void olDetPath(Xml_Node &element);
+  void olClkPath(Xml_Node &element);
+  void olPathDel(Xml_Node &element);
+
+  // ---- Offset paths (report/paths/) ----
+  void olConstOffIn(Xml_Node &element);
+  void olConstOffOut(Xml_Node &element);
+  void olUnconstOffIn(Xml_Node &element);
+  void olUnconstOffOut(Xml_Node &element);
+
+  // ---- Unconstrained, hold-violation and relative-offset paths (report/paths/) ----
+  void olUnconstPath(Xml_Node &element);
+  void olRacePathRpt(Xml_Node &element);
+  void olRacePath(Xml_Node &element);
+  void olModOffOut(Xml_Node &element);
+
+  // ---- Constraint banner (report/constraints/) ----
+  void olConstHead(Xml_Node &element);
+  void olConst(Xml_Node &element);
+  void olConstCov(Xml_Node &element);
+  void olUnmetConstCnt(Xml_Node &element);
+
+  // ---- Constraint list and summary tables (report/constraints/) ----
+  void olConstList(Xml_Node &element);
+  void olConstListItem(Xml_Node &element);
+  void olConstSummaryTable(Xml_Node &element);
+  void olConstStats(Xml_Node &element);
+  void olConstSummary(Xml_Node &element);
+
+  // ---- Timing summary and design statistics (report/constraints/) ----
+  void olSum(Xml_Node &element);
+  void olStats(Xml_Node &element);
+
+  // ---- Timegroups, ignored paths and logic loops (report/constraints/) ----
+  void olTimeGrp(Xml_Node &element);
+  // Shared by the three report containers olErrRpt, olTimeGrpRpt and olVerboseRpt.
+  void olErrRpt(Xml_Node &element);
+  void olTIGHead(Xml_Node &element);
+  void olCycles(Xml_Node &element);
+  void olSigConn(Xml_Node &element);
+
+  // ---- Net reports (report/nets/) ----
+  void olDelNet(Xml_Node &element);
+  void olSlackNet(Xml_Node &element);
+  void olSkewNet(Xml_Node &element);
+  void olDetNet(Xml_Node &element);
+  void olDetSkewNet(Xml_Node &element);
+  void olNetDel(Xml_Node &element);
+  void olNetSkew(Xml_Node &element);
+
+  // ---- Data sheet frame and setup/hold table (report/datasheet/) ----
+  void olDataSheet(Xml_Node &element);
+  void olSUH2ClkList(Xml_Node &element);
+  void olSUH2Clk(Xml_Node &element);
+  void olSUHTime(Xml_Node &element);
+
+  // ---- Clock to pad tables (report/datasheet/) ----
+  void olClk2PadList(Xml_Node &element);
+  void olClk2Pad(Xml_Node &element);
+  void olClk2OutList(Xml_Node &element);
+  void olClk2Out(Xml_Node &element);
+
+  // ---- Clock to setup and pad to pad tables (report/datasheet/) ----
+  void olClk2SUList(Xml_Node &element);
+  void olClk2SU(Xml_Node &element);
+  void olPad2PadList(Xml_Node &element);
+  void olPad2Pad(Xml_Node &element);
+
+  // ---- Offset tables (report/datasheet/) ----
+  void olOffsetTables(Xml_Node &element);
+  void olOffsetInTable(Xml_Node &element);
+  void olOffInTblRow(Xml_Node &element);
+  void olSUHSlackTime(Xml_Node &element);
+  void olOffsetOutTable(Xml_Node &element);
+  void olOffOutTblRow(Xml_Node &element);
+
+protected:
+  // Notifications of the parser.
+  void nodeStarted(Xml_Node element) override;
+  void nodeCompleted(Xml_Node node) override;
+  void readProgress(uint64_t bytesRead, uint64_t fileSize) override;
+  // Formats one section element that is complete (or whose text is); dispatches it.
+  virtual void FormatSection(Xml_Node &element);
+
+  // ---- Output (transform/Toolkit.cpp): everything reaches the sink through these ----
+  void AddText(const StringBase &text);
+  void AddText(const char *text);
+  // AddText of printf-style formatting; report text itself is never used as the format.
+  void AddFormattedText(const char *format, ...)
+#if defined(__GNUC__)
+      __attribute__((format(printf, 2, 3)))
+#endif
+      ;
+  void AddIndex(const StringBase &text, bool flag);
+  void AddMessageIndex(const StringBase &text, Port_MsgMan::MsgType type);
+  void BeginSubtopic(const StringBase &title, int level, bool flag);
+  // A link when target is non-empty, else plain text. Callers use it only while
+  // m_linksEnabled, so the plain report is the same with or without links.
+  void AddLinkOrText(const StringBase &target, const StringBase &text, const StringBase &object);
+  // For a fixed-width column: the text cut to its last `width` characters, then blanks to
+  // fill the column.
+  void AddLinkOrTextPadded(const StringBase &target, const StringBase &text,
+                           const StringBase &object, int width);
+
+  // The slack equation of a path kind, empty when the kind has none.
+  const StringBase &SlackEquation(const char *pathKind) const;
+
+  // ---- Formatter state, in construction order ----
+  bool m_reportMinPaths = false;
+  StringBase m_constraintName;
+  StringBase m_architecture;
+  bool m_linksEnabled = false;
+  bool m_advancedReport = false;
+  int m_dataSheetNameWidth = 15;
+  int m_locationWidth = 0;
+  uint32_t m_destWidth = 0;
+  uint32_t m_srcWidth = 0;
+  uint32_t m_phaseWidth = 0;
+  StringBase m_lastRowName;
+  StringBase m_dashes;
+  bool m_firstConstraint = true;
+  bool m_firstTimeGroup = true;
+  bool m_firstEnvVar = true;
+  bool m_firstFootnoteExplanation = true;
+  std::vector<int> m_footnotes;
+  bool m_firstSetupPaths = true;
+  bool m_firstHoldPaths = true;
+  bool m_firstFastestPaths = true;
+  bool m_firstSlowestPaths = true;
+  bool m_firstDataSheet = true;
+  bool m_hidePhysicalResources;
+  bool m_hideLocationColumn;
+  std::map<Xml_String, StringBase> m_slackEquations;
+  std::vector<Xml_String> m_sectionElements;
+  std::vector<PathElementRecord> m_pathElements;
+  int m_pathElementIndex = 0;
+
+  // Element and attribute names the delay table compares against.
+  const Xml_String m_nameAcc{"olAcc"};
+  const Xml_String m_nameApprox{"olApprox"};
+  const Xml_String m_nameBEL{"olBEL"};
+  const Xml_String m_nameComp{"olComp"};
+  const Xml_String m_nameDelInfo{"olDelInfo"};
+  const Xml_String m_nameDelType{"olDelType"};
+  const Xml_String m_nameEdge{"olEdge"};
+  const Xml_String m_nameEst{"olEst"};
+  const Xml_String m_nameFanCnt{"olFanCnt"};
+  const Xml_String m_nameHoldTime{"olHoldTime"};
+  const Xml_String m_nameRising{"olRising"};
+  const Xml_String m_nameSite{"olSite"};
+  const Xml_String m_true{"TRUE"};
+
+private:
+  bool RunParse(const char *fileName, const char *data, size_t size);
+  bool IsSectionNameCached(const char *internedName);
+
+  // Section answers per interned element name of the current parse, so the list is searched
+  // once per distinct name rather than once per node.
+  std::unordered_map<const char *, bool> m_sectionNameCache;
+  // Section elements open around the parser's position; nodes completed while none is open
+  // are never read by any handler and are dropped at once.
+  int m_openSections = 0;
+};

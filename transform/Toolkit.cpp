@@ -1,0 +1,162 @@
+#include <cstdarg>
+#include <cstring>
+
+#include "NodeToolkit.h"
+#include "Qv_TransformXml.h"
+#include "UT_STR.h"
+
+StringBase ToStringBase(const Xml_String &text) { return StringBase(text.c_str(), text.length()); }
+
+bool ScanDouble(const char *text, double &value) {
+  double scanned;
+  if (UT_STR::SScanf(text, "%lf", &scanned) != 1)
+    return false;
+  value = scanned;
+  return true;
+}
+
+bool ScanInt(const char *text, int &value) {
+  int scanned;
+  if (UT_STR::SScanf(text, "%d", &scanned) != 1)
+    return false;
+  value = scanned;
+  return true;
+}
+
+namespace {
+// The first child when it is text: the node's own text.
+const std::string *NodeText(const Xml_Node &node) {
+  if (!node.isElement())
+    return nullptr;
+  Xml_Node first = node.getFirstChild();
+  return first.isText() ? &first.value() : nullptr;
+}
+} // namespace
+
+bool GetNodeText(const Xml_Node &node, StringBase &text) {
+  const std::string *value = NodeText(node);
+  if (!value)
+    return false;
+  text = StringBase(value->c_str(), value->size());
+  return true;
+}
+
+bool GetNodeDouble(const Xml_Node &node, double &value) {
+  const std::string *text = NodeText(node);
+  return text && ScanDouble(text->c_str(), value);
+}
+
+bool GetNodeInt(const Xml_Node &node, int &value) {
+  const std::string *text = NodeText(node);
+  return text && ScanInt(text->c_str(), value);
+}
+
+bool GetAttribute(const Xml_Node &node, const char *name, StringBase &value) {
+  const std::string *found = node.findAttribute(name);
+  if (!found || found->empty())
+    return false;
+  value = StringBase(found->c_str(), found->size());
+  return true;
+}
+
+bool GetAttributeDouble(const Xml_Node &node, const char *name, double &value) {
+  const std::string *found = node.findAttribute(name);
+  return found && !found->empty() && ScanDouble(found->c_str(), value);
+}
+
+bool GetAttributeInt(const Xml_Node &node, const char *name, int &value) {
+  const std::string *found = node.findAttribute(name);
+  return found && !found->empty() && ScanInt(found->c_str(), value);
+}
+
+bool FindChild(const Xml_Node &parent, const char *name, Xml_Node &child) {
+  if (!parent.isElement())
+    return false;
+  for (Xml_Node node = parent.getFirstChild(); !node.isNull(); node = node.getNextSibling()) {
+    if (node.isElement() && std::strcmp(node.name(), name) == 0) {
+      child = node;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool GetChildText(const Xml_Node &parent, const char *name, StringBase &text) {
+  Xml_Node child;
+  return FindChild(parent, name, child) && GetNodeText(child, text);
+}
+
+bool GetChildDouble(const Xml_Node &parent, const char *name, double &value) {
+  Xml_Node child;
+  return FindChild(parent, name, child) && GetNodeDouble(child, value);
+}
+
+bool GetChildInt(const Xml_Node &parent, const char *name, int &value) {
+  Xml_Node child;
+  return FindChild(parent, name, child) && GetNodeInt(child, value);
+}
+
+bool GetChildAttribute(const Xml_Node &parent, const char *childName, const char *attributeName,
+                       StringBase &value) {
+  Xml_Node child;
+  return FindChild(parent, childName, child) && GetAttribute(child, attributeName, value);
+}
+
+void Qv_TransformXml::AddText(const StringBase &text) {
+  if (m_display)
+    m_display->AddText(text);
+}
+
+void Qv_TransformXml::AddText(const char *text) {
+  if (m_display)
+    m_display->AddText(StringBase(text));
+}
+
+void Qv_TransformXml::AddFormattedText(const char *format, ...) {
+  StringBase text;
+  va_list args;
+  va_start(args, format);
+  text.FormatV(format, args);
+  va_end(args);
+  AddText(text);
+}
+
+void Qv_TransformXml::AddIndex(const StringBase &text, bool flag) {
+  if (m_display)
+    m_display->AddIndex(text, flag);
+}
+
+void Qv_TransformXml::AddMessageIndex(const StringBase &text, Port_MsgMan::MsgType type) {
+  if (m_display)
+    m_display->AddMessageIndex(text, type);
+}
+
+void Qv_TransformXml::BeginSubtopic(const StringBase &title, int level, bool flag) {
+  if (m_display)
+    m_display->BeginSubtopic(title, level, flag);
+}
+
+void Qv_TransformXml::AddLinkOrText(const StringBase &target, const StringBase &text,
+                                    const StringBase &object) {
+  if (!m_display)
+    return;
+  if (target.IsEmpty())
+    m_display->AddText(text);
+  else
+    m_display->AddLink(target, text, object);
+}
+
+void Qv_TransformXml::AddLinkOrTextPadded(const StringBase &target, const StringBase &text,
+                                          const StringBase &object, int width) {
+  const size_t columns = width > 0 ? static_cast<size_t>(width) : 0;
+  if (text.Length() > columns) {
+    // Names are cut at the front: their ends tell them apart.
+    Port_Range tail;
+    tail.SetStartAndLength(text.Length() - columns, columns);
+    AddLinkOrText(target, columns ? text.Extract(tail) : StringBase(), object);
+    AddText(StringBase());
+    return;
+  }
+  AddLinkOrText(target, text, object);
+  AddText(StringBase(' ', columns - text.Length(), StringBase::npos));
+}

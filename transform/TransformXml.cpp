@@ -1,0 +1,180 @@
+#include <exception>
+
+#include "HandlerRegistry.h"
+#include "Port_MsgMan.h"
+#include "Qv_TransformXml.h"
+
+namespace {
+
+// How the formatter's error messages identify their origin.
+constexpr const char *kApplication = "Quorvanelometer";
+constexpr const char *kSourceFile = "../s/TransformXml";
+constexpr const char *kRevision = "$Revision: 1.6 $";
+constexpr int kParseExceptionLine = 816;
+constexpr int kXmlExceptionLine = 823;
+constexpr int kUnknownExceptionLine = 828;
+
+struct SlackEquationRow {
+  const char *pathKind;
+  const char *equation;
+};
+
+constexpr SlackEquationRow kSlackEquations[] = {
+    {"olConstPath", "(requirement - (data path - clock path skew + uncertainty))"},
+    {"olConstMinPath", "(requirement - (clock path skew + uncertainty - data path))"},
+    {"olUnconstPath", "(data path - clock path skew + uncertainty)"},
+    {"olUnconstMinPath", "(data path + uncertainty)"},
+    {"olConstOffIn", "(requirement - (data path - clock path - clock arrival + uncertainty))"},
+    {"olConstOffInMinPath",
+     "(requirement - (clock path + clock arrival + uncertainty - data path))"},
+    {"olConstOffInMinGuaranteedPath", "(requirement - (clock arrival + input hold))"},
+    {"olConstOffInMinNoDurationPath", "(data path - clock path - clock arrival + uncertainty)"},
+    {"olUnconstOffIn", "(data path - clock path + uncertainty)"},
+    {"olConstOffOut", "(requirement - (clock arrival + clock path + data path + uncertainty))"},
+    {"olUnconstOffOut", "(clock path + data path + uncertainty)"},
+    {"olRacePath", "(requirement - (clock path skew + uncertainty - data path))"},
+    {"olCombConstPath", "(requirement - data path)"},
+    {"olCombUnconstPath", "(data path)"},
+};
+
+// Elements formatted, and then dropped, as soon as they are complete.
+constexpr const char *kSectionElements[] = {
+    "olHead",
+    "olWarn",
+    "olInfo",
+    "olDebug",
+    "olSum",
+    "olFoot",
+    "olNonDedClks",
+    "olConstList",
+    "olConstSummaryTable",
+    "olDerating",
+    "olCycles",
+    "olTIG",
+    "olTimeGrp",
+    "olUnmetConstCnt",
+    "olConstHead",
+    "olPathRpt",
+    "olPathRptBanner",
+    "olRacePathRpt",
+    "olNetRpt",
+    "olDataSheet",
+    "olSUH2ClkList",
+    "olOffsetTables",
+    "olOffsetOutTable",
+    "olOffsetInTable",
+    "olClk2SUList",
+    "olClk2PadList",
+    "olClk2OutList",
+    "olPad2PadList",
+    "olClkTbl",
+    "olClientInfo",
+};
+
+} // namespace
+
+Qv_TransformXml::Qv_TransformXml(const StringBase &fileName, Qv_DisplayXml *display,
+                                 const Qv_FormatOptions *options)
+    : Qv_FormatXmlReportImpl(fileName, display, options), Xml_NotifyingParser(),
+      m_dashes('-', 15, StringBase::npos),
+      m_hidePhysicalResources(options && options->IsHidePhysicalResources()),
+      m_hideLocationColumn(options && options->IsHideLocationColumn()) {
+  for (const SlackEquationRow &row : kSlackEquations)
+    m_slackEquations.emplace(Xml_String(row.pathKind), StringBase(row.equation));
+  for (const char *name : kSectionElements)
+    m_sectionElements.emplace_back(name);
+  HandlerRegistry::Instance().RegisterOnce();
+}
+
+Qv_TransformXml::~Qv_TransformXml() = default;
+
+bool Qv_TransformXml::Format() { return RunParse(m_fileName.c_str(), nullptr, 0); }
+
+bool Qv_TransformXml::FormatMemory(const char *data, size_t size, const char *name) {
+  const StringBase fileName = m_fileName;
+  m_fileName = name;
+  const bool result = RunParse(nullptr, data, size);
+  m_fileName = fileName;
+  return result;
+}
+
+bool Qv_TransformXml::RunParse(const char *fileName, const char *data, size_t size) {
+  m_sectionNameCache.clear();
+  m_openSections = 0;
+  const char *reportName = m_fileName.c_str();
+  try {
+    if (fileName)
+      parse(fileName);
+    else
+      parseMemory(data, size);
+    return true;
+  } catch (const Xml_ParseException &exception) {
+    Port_MsgManData::createObject(kApplication, kSourceFile, kParseExceptionLine, kRevision,
+                                  m_messageHandler)
+        .issueError("Xml Parser Exception code %d %s parsing file %s", exception.getCode(),
+                    exception.what(), reportName);
+  } catch (const Xml_Exception &exception) {
+    Port_MsgManData::createObject(kApplication, kSourceFile, kXmlExceptionLine, kRevision,
+                                  m_messageHandler)
+        .issueError("Xml Exception code %d : %s parsing file %s", exception.getCode(),
+                    exception.what(), reportName);
+  } catch (...) {
+    Port_MsgManData::createObject(kApplication, kSourceFile, kUnknownExceptionLine, kRevision,
+                                  m_messageHandler)
+        .issueError("Unkown error parsing file %s", reportName);
+  }
+  return false;
+}
+
+bool Qv_TransformXml::IsSectionElement(const char *name) const {
+  for (const Xml_String &section : m_sectionElements) {
+    if (section.equals(name))
+      return true;
+  }
+  return false;
+}
+
+bool Qv_TransformXml::IsSectionNameCached(const char *internedName) {
+  auto found = m_sectionNameCache.find(internedName);
+  if (found != m_sectionNameCache.end())
+    return found->second;
+  const bool isSection = IsSectionElement(internedName);
+  m_sectionNameCache.emplace(internedName, isSection);
+  return isSection;
+}
+
+void Qv_TransformXml::nodeStarted(Xml_Node element) {
+  if (IsSectionNameCached(element.name()))
+    ++m_openSections;
+}
+
+void Qv_TransformXml::nodeCompleted(Xml_Node node) {
+  // A text node stands for its parent: a section whose text is complete is formatted in the
+  // state it has now, and only the text is dropped afterwards.
+  Xml_Node element = node.isText() ? node.getParentNode() : node;
+  if (!element.isElement())
+    return;
+  const bool isSection = IsSectionNameCached(element.name());
+  if (isSection) {
+    FormatSection(element);
+  } else if (m_openSections > 0) {
+    // Part of a section still being read: its handler reads it later.
+    return;
+  }
+  if (isSection && node == element)
+    --m_openSections;
+  node.getParentNode().removeChild(node);
+}
+
+void Qv_TransformXml::FormatSection(Xml_Node &element) { Dispatch(element); }
+
+void Qv_TransformXml::readProgress(uint64_t bytesRead, uint64_t fileSize) {
+  if (m_progressListener)
+    m_progressListener->OnProgress(bytesRead, fileSize);
+}
+
+const StringBase &Qv_TransformXml::SlackEquation(const char *pathKind) const {
+  static const StringBase kNone;
+  auto found = m_slackEquations.find(Xml_String(pathKind));
+  return found == m_slackEquations.end() ? kNone : found->second;
+}
