@@ -15,6 +15,10 @@
 #include "StringBase.h"
 #include "Xml_NotifyingParser.h"
 
+// The rule of 80 dashes, with its line break, that frames report blocks.
+inline constexpr char kDashRule[] =
+    "--------------------------------------------------------------------------------\n";
+
 // One row of the delay table of the path being formatted, collected before the rows print.
 struct PathElementRecord {
   StringBase site;
