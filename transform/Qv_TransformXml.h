@@ -106,6 +106,11 @@ public:
   void olRacePath(Xml_Node &element);
   void olModOffOut(Xml_Node &element);
 
+  // ---- Path classification (pathdata/) ----
+  // Classifies a listed path and, when it fails its constraint or is unconstrained, hands the
+  // classification to the sink's AddImprovementWizard.
+  void AddImprovementWizardForPath(Xml_Node &path);
+
   // ---- Constraint banner (report/constraints/) ----
   void olConstHead(Xml_Node &element);
   void olConst(Xml_Node &element);
