@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
-.PHONY: all build report test asan bench fuzz format clean
+.PHONY: all build report test asan bench memory fuzz format clean
 
 all: build
 
@@ -28,6 +28,13 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=ON
 	cmake --build build-bench -j$(JOBS)
 	./build-bench/bench/qv_bench
+
+# Peak resident size formatting a generated 1 GiB report (MEMORY_SIZE to change it).
+MEMORY_SIZE ?= 1G
+memory:
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=ON
+	cmake --build build-bench -j$(JOBS)
+	bench/measure-memory.sh $(MEMORY_SIZE) build-bench
 
 # Coverage-guided fuzzing of the whole transform with libFuzzer (clang); FUZZ_SECONDS per run.
 FUZZ_SECONDS ?= 300

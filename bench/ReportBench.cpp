@@ -1,0 +1,114 @@
+// Throughput of each layer on the same synthetic report: libxml2 alone with empty callbacks (the
+// floor), building the document with pruning, and the whole formatter into a text sink.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+
+#include <libxml/parser.h>
+
+#include "HandlerRegistry.h"
+#include "Qv_TransformXml.h"
+#include "ReportGenerator.h"
+
+namespace {
+
+constexpr uint64_t kReportBytes = 16ull << 20;
+
+const std::string &Report() {
+  static const std::string report = ReportGenerator().Make(kReportBytes);
+  return report;
+}
+
+void FeedInChunks(xmlParserCtxtPtr context, const std::string &xml) {
+  for (size_t offset = 0; offset < xml.size(); offset += Xml_NotifyingParser::kChunkSize) {
+    const size_t count = std::min(Xml_NotifyingParser::kChunkSize, xml.size() - offset);
+    xmlParseChunk(context, xml.data() + offset, static_cast<int>(count), 0);
+  }
+  xmlParseChunk(context, nullptr, 0, 1);
+}
+
+void Libxml2EmptyCallbacks(benchmark::State &state) {
+  const std::string &xml = Report();
+  xmlSAXHandler handler;
+  std::memset(&handler, 0, sizeof handler);
+  handler.initialized = XML_SAX2_MAGIC;
+  handler.startElementNs = [](void *, const xmlChar *, const xmlChar *, const xmlChar *, int,
+                              const xmlChar **, int, int, const xmlChar **) {};
+  handler.endElementNs = [](void *, const xmlChar *, const xmlChar *, const xmlChar *) {};
+  handler.characters = [](void *, const xmlChar *, int) {};
+  for (auto _ : state) {
+    xmlParserCtxtPtr context = xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr);
+    FeedInChunks(context, xml);
+    xmlFreeParserCtxt(context);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(xml.size()));
+}
+BENCHMARK(Libxml2EmptyCallbacks)->Unit(benchmark::kMillisecond);
+
+// Builds every node and drops it as soon as it is complete.
+class PruningParser : public Xml_NotifyingParser {
+protected:
+  void nodeCompleted(Xml_Node node) override { node.getParentNode().removeChild(node); }
+};
+
+void BuildAndPruneDocument(benchmark::State &state) {
+  const std::string &xml = Report();
+  for (auto _ : state) {
+    PruningParser parser;
+    parser.parseMemory(xml.data(), xml.size());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(xml.size()));
+}
+BENCHMARK(BuildAndPruneDocument)->Unit(benchmark::kMillisecond);
+
+// Gathers the text as the command line does, into a buffer it empties now and then.
+class BufferSink : public Qv_DisplayXml {
+public:
+  uint64_t bytes = 0;
+  void AddText(const StringBase &text) override { Take(text); }
+  void AddLink(const StringBase &, const StringBase &text, const StringBase &) override {
+    Take(text);
+  }
+
+private:
+  void Take(const StringBase &text) {
+    m_buffer.append(text.c_str(), text.Length());
+    if (m_buffer.size() >= 64 * 1024) {
+      bytes += m_buffer.size();
+      benchmark::DoNotOptimize(m_buffer.data());
+      m_buffer.clear();
+    }
+  }
+  std::string m_buffer;
+};
+
+void FormatWholeReport(benchmark::State &state) {
+  const std::string &xml = Report();
+  Qv_FormatOptions options;
+  uint64_t textBytes = 0;
+  for (auto _ : state) {
+    BufferSink sink;
+    Qv_TransformXml formatter("bench.xml", &sink, &options);
+    if (!formatter.FormatMemory(xml.data(), xml.size(), "bench.xml"))
+      state.SkipWithError("the report did not format");
+    textBytes = sink.bytes;
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(xml.size()));
+  state.counters["text_MiB"] = double(textBytes) / (1 << 20);
+}
+BENCHMARK(FormatWholeReport)->Unit(benchmark::kMillisecond);
+
+void RegistryLookup(benchmark::State &state) {
+  Qv_FormatOptions options;
+  Qv_TransformXml formatter("x.xml", nullptr, &options);
+  const char *names[] = {"olPathDel", "olSlack", "olConstPath", "olDetPath", "olUnknown"};
+  size_t i = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(HandlerRegistry::Instance().Find(names[i++ % 5]));
+}
+BENCHMARK(RegistryLookup);
+
+} // namespace
+
+BENCHMARK_MAIN();
