@@ -111,4 +111,12 @@ TEST(PublicInterface, DefaultSinkSendsLinksToAddTextAndIgnoresNavigation) {
   EXPECT_EQ("n1", sink.text);
 }
 
+TEST(PublicInterface, DefaultSinkPrintsTextVerbatim) {
+  Qv_DisplayXml sink;
+  testing::internal::CaptureStdout();
+  sink.AddText("100%s%n done\n");
+  sink.AddLink("net", "n%d", "n%d");
+  EXPECT_EQ("100%s%n done\nn%d", testing::internal::GetCapturedStdout());
+}
+
 } // namespace
