@@ -47,6 +47,9 @@ std::unique_ptr<Qv_PathDataImpl> Qv_PathDataBuilder::Build(Xml_Node &path) {
   if (!IsExamined())
     return nullptr;
   RunChildHandlers(path);
+  // A path element nested in the detail starts over, and may leave nothing to report.
+  if (!IsExamined())
+    return nullptr;
 
   std::unique_ptr<Qv_PathDataImpl> record(new Qv_PathDataImpl);
   record->m_flags = m_flags;

@@ -17,12 +17,10 @@ public:
   std::vector<Qv_PathData> paths;
 };
 
-// Classifies the document element of `xml` the way the path reports do. The handles returned
-// outlive the sink, the formatter and the document.
-std::vector<Qv_PathData> Classify(const std::string &xml) {
+// Classifies the document element of `xml` the way the path reports do, into `sink`.
+void ClassifyInto(const std::string &xml, Qv_DisplayXml *sink) {
   static const Qv_FormatOptions options;
-  KeepingSink sink;
-  Qv_TransformXml formatter("inline.xml", &sink, &options);
+  Qv_TransformXml formatter("inline.xml", sink, &options);
   struct Parser : Xml_NotifyingParser {
     Qv_TransformXml *formatter = nullptr;
     void nodeCompleted(Xml_Node node) override {
@@ -32,6 +30,12 @@ std::vector<Qv_PathData> Classify(const std::string &xml) {
   } parser;
   parser.formatter = &formatter;
   parser.parseMemory(xml.data(), xml.size());
+}
+
+// The handles returned outlive the sink, the formatter and the document.
+std::vector<Qv_PathData> Classify(const std::string &xml) {
+  KeepingSink sink;
+  ClassifyInto(xml, &sink);
   return sink.paths;
 }
 
@@ -368,25 +372,13 @@ TEST(PathClassification, OnlyPathElementsAreClassified) {
 }
 
 TEST(PathClassification, ASinkThatKeepsNoCopyLeavesNothingBehind) {
-  // Run under AddressSanitizer this proves the record is deleted with the call's handle; with a
-  // null sink no record is handed anywhere.
-  static const Qv_FormatOptions options;
-  Qv_DisplayXml plainSink;
-  Qv_TransformXml withSink("inline.xml", &plainSink, &options);
-  Qv_TransformXml withoutSink("inline.xml", nullptr, &options);
-  struct Parser : Xml_NotifyingParser {
-    std::vector<Qv_TransformXml *> formatters;
-    void nodeCompleted(Xml_Node node) override {
-      if (node.isElement() && node.getParentNode().getNodeType() == Xml_Node::DOCUMENT_NODE) {
-        for (Qv_TransformXml *formatter : formatters)
-          formatter->AddImprovementWizardForPath(node);
-      }
-    }
-  } parser;
-  parser.formatters = {&withSink, &withoutSink};
+  // Under AddressSanitizer: the record goes with the call's own handle, and without a sink no
+  // record is made into a handle at all.
   const std::string xml = FailingPath("<olSrcClk>a</olSrcClk><olDestClk>b</olDestClk>" +
                                       NetLine("net", "n", "50", "7.0"));
-  parser.parseMemory(xml.data(), xml.size());
+  Qv_DisplayXml plainSink;
+  ClassifyInto(xml, &plainSink);
+  ClassifyInto(xml, nullptr);
 }
 
 } // namespace
