@@ -10,6 +10,7 @@
 #include "Qv_Export.h"
 #include "Qv_FormatOptions.h"
 #include "Qv_Messages.h"
+#include "Qv_PathData.h"
 #include "StringBase.h"
 
 class Qv_FormatXmlReportImpl;

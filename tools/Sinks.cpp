@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -48,6 +49,37 @@ void AppendByteEscape(std::string &out, unsigned char byte) {
 }
 
 void AppendBool(std::string &out, bool value) { out += value ? "true" : "false"; }
+
+// The flags of a path in their declared order, with the names under which they are listed.
+struct PathFlagName {
+  const char *name;
+  bool (Qv_PathData::*isSet)() const;
+};
+const PathFlagName kPathFlagNames[] = {
+    {"PassThruCE", &Qv_PathData::IsPassThruCE},
+    {"StateMachine", &Qv_PathData::IsStateMachine},
+    {"PassThruTBUF", &Qv_PathData::IsPassThruTBUF},
+    {"LongCarryChain", &Qv_PathData::IsLongCarryChain},
+    {"ZeroPaths", &Qv_PathData::IsZeroPaths},
+    {"NetNameHasReset", &Qv_PathData::IsNetNameHasReset},
+    {"HoldTimeViolated", &Qv_PathData::IsHoldTimeViolated},
+    {"PassThruBUFGMUX", &Qv_PathData::IsPassThruBUFGMUX},
+    {"SourcePad", &Qv_PathData::IsSourcePad},
+    {"SourceFF", &Qv_PathData::IsSourceFF},
+    {"DestinationPad", &Qv_PathData::IsDestinationPad},
+    {"DestinationFF", &Qv_PathData::IsDestinationFF},
+    {"Setup", &Qv_PathData::IsSetup},
+    {"Period", &Qv_PathData::IsPeriod},
+    {"Unconstrained", &Qv_PathData::IsUnconstrained},
+    {"OffsetIn", &Qv_PathData::IsOffsetIn},
+    {"OffsetOut", &Qv_PathData::IsOffsetOut},
+    {"SameClock", &Qv_PathData::IsSameClock},
+    {"LargeSkew", &Qv_PathData::IsLargeSkew},
+    {"SmallRequirement", &Qv_PathData::IsSmallRequirement},
+    {"RoundingError", &Qv_PathData::IsRoundingError},
+    {"LargeClockUncertainty", &Qv_PathData::IsLargeClockUncertainty},
+    {"PassThruIOBTristateEnable", &Qv_PathData::IsPassThruIOBTristateEnable},
+};
 
 } // namespace
 
@@ -111,6 +143,61 @@ void AppendJsonNumber(std::string &out, double value) {
   out += text;
 }
 
+void AppendJsonPath(std::string &out, const Qv_PathData &path) {
+  out += "{\"flags\":[";
+  bool first = true;
+  for (const PathFlagName &flag : kPathFlagNames) {
+    if (!(path.*flag.isSet)())
+      continue;
+    if (!first)
+      out += ',';
+    first = false;
+    AppendJsonString(out, flag.name, std::strlen(flag.name));
+  }
+  out += "],\"logicPortion\":";
+  AppendJsonNumber(out, path.GetLogicPortion());
+  out += ",\"missedGoal\":";
+  AppendJsonNumber(out, path.GetMissedGoal());
+
+  out += ",\"crossClock\":";
+  StringBase source, destination;
+  if (path.GetCrossClockDomainInfo(source, destination)) {
+    out += '[';
+    AppendJsonString(out, source);
+    out += ',';
+    AppendJsonString(out, destination);
+    out += ']';
+  } else {
+    out += "null";
+  }
+
+  out += ",\"highNetDelay\":";
+  StringBase net;
+  double delay;
+  if (path.GetHighNetDelayInfo(net, delay)) {
+    out += "{\"net\":";
+    AppendJsonString(out, net);
+    out += ",\"delay\":";
+    AppendJsonNumber(out, delay);
+    out += '}';
+  } else {
+    out += "null";
+  }
+
+  out += ",\"highFanout\":";
+  unsigned int fanout;
+  if (path.GetHighFanoutInfo(net, fanout)) {
+    out += "{\"net\":";
+    AppendJsonString(out, net);
+    out += ",\"fanout\":";
+    out += std::to_string(fanout);
+    out += '}';
+  } else {
+    out += "null";
+  }
+  out += '}';
+}
+
 void EventsSink::Emit() {
   m_line += '\n';
   m_out.Write(m_line);
@@ -161,6 +248,13 @@ void EventsSink::BeginSubtopic(const StringBase &title, int level, bool flag) {
   m_line += std::to_string(level);
   m_line += ",\"flag\":";
   AppendBool(m_line, flag);
+  m_line += '}';
+  Emit();
+}
+
+void EventsSink::AddImprovementWizard(const Qv_PathData &path) {
+  m_line += "{\"call\":\"AddImprovementWizard\",\"path\":";
+  AppendJsonPath(m_line, path);
   m_line += '}';
   Emit();
 }

@@ -5,6 +5,7 @@
 
 #include "OutputFile.h"
 #include "Qv_DisplayXml.h"
+#include "Qv_PathData.h"
 
 // --format text: the plain report, every text and link text in call order.
 class TextSink : public Qv_DisplayXml {
@@ -28,6 +29,7 @@ public:
   void AddIndex(const StringBase &text, bool flag) override;
   void AddMessageIndex(const StringBase &text, Port_MsgMan::MsgType type) override;
   void BeginSubtopic(const StringBase &title, int level, bool flag) override;
+  void AddImprovementWizard(const Qv_PathData &path) override;
 
 private:
   void Emit(); // writes m_line and a line break
@@ -43,3 +45,6 @@ inline void AppendJsonString(std::string &out, const StringBase &text) {
 // A number that reads back to the same double; not-finite values as the strings "nan", "inf",
 // "-inf".
 void AppendJsonNumber(std::string &out, double value);
+// The JSON object describing a classified path: its set flags by name in declared order, the two
+// percentages, and the cross-clock, high-net-delay and high-fanout records (null when absent).
+void AppendJsonPath(std::string &out, const Qv_PathData &path);

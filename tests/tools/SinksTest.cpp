@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <limits>
+#include <sstream>
+#include <unistd.h>
 
+#include "Qv_PathDataImpl.h"
 #include "Sinks.h"
 
 namespace {
@@ -37,6 +42,68 @@ TEST(JsonNumber, RoundTripsAndNamesNonFiniteValues) {
   EXPECT_EQ("\"nan\"", Number(std::nan("")));
   EXPECT_EQ("\"inf\"", Number(std::numeric_limits<double>::infinity()));
   EXPECT_EQ("\"-inf\"", Number(-std::numeric_limits<double>::infinity()));
+}
+
+std::string PathJson(const Qv_PathData &path) {
+  std::string out;
+  AppendJsonPath(out, path);
+  return out;
+}
+
+TEST(JsonPath, ListsFlagsAndRecordsOfAClassifiedPath) {
+  Qv_PathDataImpl *record = new Qv_PathDataImpl;
+  record->m_flags = PathFlag::Setup | PathFlag::PassThruCE | PathFlag::LargeSkew;
+  record->m_logicPortion = 12.5;
+  record->m_missedGoal = 0.1;
+  record->m_crossClock.reset(new Qv_CrossClockInfo{"clk_a", "clk_\"b\""});
+  record->m_highNetDelay.reset(new Qv_HighNetDelayInfo{"bus\xff", 3.5});
+  record->m_highFanout.reset(new Qv_HighFanoutInfo{"en", 4000000000u});
+  const Qv_PathData path(record);
+  EXPECT_EQ("{\"flags\":[\"PassThruCE\",\"Setup\",\"LargeSkew\"],\"logicPortion\":12.5,"
+            "\"missedGoal\":0.10000000000000001,\"crossClock\":[\"clk_a\",\"clk_\\\"b\\\"\"],"
+            "\"highNetDelay\":{\"net\":\"bus\\u00ff\",\"delay\":3.5},"
+            "\"highFanout\":{\"net\":\"en\",\"fanout\":4000000000}}",
+            PathJson(path));
+}
+
+TEST(JsonPath, AbsentRecordsAreNullAndFlagsKeepTheirDeclaredOrder) {
+  Qv_PathDataImpl *record = new Qv_PathDataImpl;
+  record->m_flags = ~Qv_PathFlags(0);
+  record->m_missedGoal = std::numeric_limits<double>::infinity();
+  const Qv_PathData path(record);
+  EXPECT_EQ("{\"flags\":[\"PassThruCE\",\"StateMachine\",\"PassThruTBUF\",\"LongCarryChain\","
+            "\"ZeroPaths\",\"NetNameHasReset\",\"HoldTimeViolated\",\"PassThruBUFGMUX\","
+            "\"SourcePad\",\"SourceFF\",\"DestinationPad\",\"DestinationFF\",\"Setup\","
+            "\"Period\",\"Unconstrained\",\"OffsetIn\",\"OffsetOut\",\"SameClock\","
+            "\"LargeSkew\",\"SmallRequirement\",\"RoundingError\",\"LargeClockUncertainty\","
+            "\"PassThruIOBTristateEnable\"],\"logicPortion\":0,\"missedGoal\":\"inf\","
+            "\"crossClock\":null,\"highNetDelay\":null,\"highFanout\":null}",
+            PathJson(path));
+}
+
+TEST(EventsSink, WritesOneLinePerClassifiedPath) {
+  char directory[] = "/tmp/qv_sinks_XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(directory));
+  const std::string target = std::string(directory) + "/events.jsonl";
+  {
+    OutputFile out;
+    std::string error;
+    ASSERT_TRUE(out.OpenReplacing(target, error)) << error;
+    EventsSink sink(out);
+    Qv_PathDataImpl *record = new Qv_PathDataImpl;
+    record->m_flags = PathFlag::Unconstrained;
+    sink.AddImprovementWizard(Qv_PathData(record));
+    ASSERT_TRUE(out.Finish(true, error)) << error;
+  }
+  std::ifstream in(target, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ("{\"call\":\"AddImprovementWizard\",\"path\":{\"flags\":[\"Unconstrained\"],"
+            "\"logicPortion\":0,\"missedGoal\":0,\"crossClock\":null,\"highNetDelay\":null,"
+            "\"highFanout\":null}}\n",
+            text.str());
+  std::remove(target.c_str());
+  rmdir(directory);
 }
 
 } // namespace
