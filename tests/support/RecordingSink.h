@@ -8,6 +8,7 @@
 #include "Qv_DisplayXml.h"
 #include "Qv_FormatOptions.h"
 #include "Qv_Messages.h"
+#include "Qv_PathData.h"
 
 struct SinkCall {
   enum Kind { Text, Link, Index, MessageIndex, Subtopic, Wizard } kind;
@@ -39,6 +40,12 @@ public:
     call.flag = flag;
   }
 
+  // Keeps a copy of the classification, as a sink that shows it later would.
+  void AddImprovementWizard(const Qv_PathData &path) override {
+    Record(SinkCall::Wizard, "");
+    paths.push_back(path);
+  }
+
   // The plain report: every text and link text in call order.
   std::string Text() const {
     std::string text;
@@ -58,6 +65,7 @@ public:
   }
 
   std::vector<SinkCall> calls;
+  std::vector<Qv_PathData> paths; // one per Wizard call
 
 protected:
   SinkCall &Record(SinkCall::Kind kind, const std::string &text) {
