@@ -144,18 +144,48 @@ public:
   void olDetSkewNet(Xml_Node &element);
   void olNetDel(Xml_Node &element);
   void olNetSkew(Xml_Node &element);
+  // The body shared by the slack and skew constraints: slack line, compliance line and the
+  // detail tables named `detailElement`.
+  void FormatNetConstraint(Xml_Node &item, const char *valueElement, const char *format,
+                           const char *detailElement);
+  // The index entry of a net item: `labelFormat` filled with (3, value, "ns") when the value
+  // element is a number, then the net's name; failing only for a negative olSlack.
+  void AddNetIndexEntry(Xml_Node &item, const char *labelFormat, const char *valueElement);
+  // The net's name, as a link to the net when links are enabled.
+  void AddNetName(const StringBase &name);
+  // Dispatches every descendant named `detailElement` and closes them with the 80-dash rule.
+  void AddNetDetailTables(Xml_Node &item, const char *detailElement);
 
   // ---- Data sheet frame and setup/hold table (report/datasheet/) ----
   void olDataSheet(Xml_Node &element);
   void olSUH2ClkList(Xml_Node &element);
   void olSUH2Clk(Xml_Node &element);
   void olSUHTime(Xml_Node &element);
+  // Called first by every data-sheet list except the offset tables: writes the heading once
+  // per report and sizes the clock-to-pad name column from the list's longest name.
+  void PrepareDataSheetTable(Xml_Node &list);
+  // The "Data Sheet report:" subtopic and heading lines.
+  void BeginDataSheetSection();
+  // The repeated-first-column rule: "" when `name` repeats the previous row's first column,
+  // otherwise `name`, which becomes the one the next row is compared with.
+  StringBase TakeRowName(const StringBase &name);
+  // A source row of the setup/hold and offset-in tables: the name cell, then one line per
+  // descendant `subRowElement`, the later lines starting with a blank name cell.
+  void FormatSourceRow(Xml_Node &row, const char *subRowElement);
+  // A setup or hold time cell of a sub-row: "%9.3f(R)|" with the edge, "%12.3f|" without,
+  // twelve blanks when the time is missing.
+  void AddSetupHoldCell(Xml_Node &subRow, const char *timeElement, bool withEdge);
+  // Dispatches every descendant named `rowElement` in document order (tables of the data
+  // sheet and of the net reports).
+  void DispatchRows(Xml_Node &list, const char *rowElement);
 
   // ---- Clock to pad tables (report/datasheet/) ----
   void olClk2PadList(Xml_Node &element);
   void olClk2Pad(Xml_Node &element);
   void olClk2OutList(Xml_Node &element);
   void olClk2Out(Xml_Node &element);
+  // The index entry and "Clock <name> to Pad" title shared by both clock-to-pad tables.
+  void AddClockToPadTitle(Xml_Node &list);
 
   // ---- Clock to setup and pad to pad tables (report/datasheet/) ----
   void olClk2SUList(Xml_Node &element);
@@ -170,6 +200,8 @@ public:
   void olSUHSlackTime(Xml_Node &element);
   void olOffsetOutTable(Xml_Node &element);
   void olOffOutTblRow(Xml_Node &element);
+  // The constraint's name line and its index entry, when the table names its constraint.
+  void AddOffsetConstraintName(Xml_Node &table, bool failing);
 
 protected:
   // Notifications of the parser.

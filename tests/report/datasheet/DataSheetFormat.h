@@ -1,0 +1,52 @@
+// Test support for the data-sheet tables: reports built around a few lists, formatted with or
+// without links.
+#pragma once
+
+#include <string>
+
+#include "Qv_TransformXml.h"
+#include "RecordingSink.h"
+
+// The lines every report opens its data sheet with, before the first table.
+inline const std::string kDataSheetHeading = "\n\nData Sheet report:\n-----------------\n"
+                                             "All values displayed in nanoseconds (ns)\n";
+
+inline std::string InDataSheet(const std::string &lists) {
+  return "<olReport><olBody><olDataSheet>" + lists + "</olDataSheet></olBody></olReport>";
+}
+
+// A formatter as the report header leaves it for a physical design: links enabled, which
+// selects the wide table layouts.
+class LinkedTransform : public Qv_TransformXml {
+public:
+  LinkedTransform(Qv_DisplayXml *sink, const Qv_FormatOptions *options)
+      : Qv_TransformXml("linked.xml", sink, options) {
+    m_linksEnabled = true;
+  }
+};
+
+inline RecordingSink FormatLinked(const std::string &xml) {
+  RecordingSink sink;
+  TestOptions options;
+  LinkedTransform transform(&sink, &options);
+  EXPECT_TRUE(transform.FormatMemory(xml.data(), xml.size(), "linked.xml"));
+  return sink;
+}
+
+inline std::string FormatPlain(const std::string &xml) {
+  FormatResult result = FormatXml(xml);
+  EXPECT_TRUE(result.ok);
+  return result.Text();
+}
+
+// The text after the first occurrence of `marker` (the title line of a table), or "".
+inline std::string After(const std::string &text, const std::string &marker) {
+  const size_t at = text.find(marker);
+  return at == std::string::npos ? "" : text.substr(at + marker.size());
+}
+
+// Whether `line` is one whole line of `text`.
+inline bool HasLine(const std::string &text, const std::string &line) {
+  const std::string whole = "\n" + line + "\n";
+  return ("\n" + text).find(whole) != std::string::npos;
+}
