@@ -107,7 +107,7 @@ void Qv_TransformXml::olConstListItem(Xml_Node &element) {
   if (GetChildInt(element, "olLogLvls", levelCount))
     levels.Format("%d", levelCount);
 
-  // * cycle core_clk 8 ns                      | 8.000ns    | 7.912ns    | 4
+  // * cycle core_clk 8 ns                       | 8.000ns    | 8.412ns    | 6
   AddFormattedText("%c %-*.*s | %-10s | %-10s | %-5s\n", mark, kNameColumn, kNameColumn,
                    name.c_str(), requested.c_str(), actual.c_str(), levels.c_str());
   for (size_t line = 1; line < NameLineCount(name); ++line) {

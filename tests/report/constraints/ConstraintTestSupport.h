@@ -7,7 +7,6 @@
 #include "Qv_TransformXml.h"
 #include "RecordingSink.h"
 
-// Wraps report body elements in the frame of a report document.
 inline std::string Report(const std::string &body) {
   return "<olReport><olBody>" + body + "</olBody></olReport>";
 }
@@ -15,9 +14,7 @@ inline std::string Report(const std::string &body) {
 // A formatter whose state a test may preset before the parse and read back after it.
 class ProbeTransform : public Qv_TransformXml {
 public:
-  explicit ProbeTransform(Qv_DisplayXml *sink, const Qv_FormatOptions *options = &kOptions)
-      : Qv_TransformXml("probe.xml", sink, options) {}
-
+  explicit ProbeTransform(Qv_DisplayXml *sink) : Qv_TransformXml("probe.xml", sink, &kOptions) {}
   bool Run(const std::string &xml) { return FormatMemory(xml.data(), xml.size(), "probe.xml"); }
 
   using Qv_TransformXml::m_constraintName;
@@ -31,19 +28,11 @@ private:
   static inline const TestOptions kOptions{};
 };
 
-// The texts of the sink's AddText calls, one entry per call.
-inline std::vector<std::string> TextCalls(const RecordingSink &sink) {
-  std::vector<std::string> texts;
-  for (const SinkCall &call : sink.Calls(SinkCall::Text))
-    texts.push_back(call.text);
-  return texts;
-}
-
-// One subtopic or index entry as "title|level|flag", for whole-list comparisons.
-inline std::vector<std::string> Subtopics(const RecordingSink &sink) {
-  std::vector<std::string> subtopics;
-  for (const SinkCall &call : sink.Calls(SinkCall::Subtopic))
-    subtopics.push_back(call.text + "|" + std::to_string(call.number) + "|" +
-                        (call.flag ? "true" : "false"));
-  return subtopics;
+// Calls of one kind as "text|level|flag" (level 0 for index entries), for whole-list checks.
+inline std::vector<std::string> Calls(const RecordingSink &sink, SinkCall::Kind kind) {
+  std::vector<std::string> calls;
+  for (const SinkCall &call : sink.Calls(kind))
+    calls.push_back(call.text + "|" + std::to_string(call.number) + "|" +
+                    (call.flag ? "true" : "false"));
+  return calls;
 }
