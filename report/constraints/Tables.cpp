@@ -60,8 +60,9 @@ StringBase AttributeText(const Xml_Node &row, const char *attribute) {
   return GetAttribute(row, attribute, text) ? text : StringBase("N/A");
 }
 
-// Values of seven or more digits would push the actual value out of its column: drop decimals
-// from the end (one more for the longer unit), never more than all three.
+// An actual value of more than eight characters would overrun its 10-column field once its unit
+// is added: decimals are dropped from the end (one more for the longer unit), never more than
+// all three, so large values stay whole and only lose precision.
 constexpr size_t kActualDigits = 8;
 constexpr size_t kMostDroppedDecimals = 3;
 
