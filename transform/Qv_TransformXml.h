@@ -116,6 +116,9 @@ public:
   void olConst(Xml_Node &element);
   void olConstCov(Xml_Node &element);
   void olUnmetConstCnt(Xml_Node &element);
+  // Hands text to the sink in lines of at most 133 columns (80 unless wide), each broken after
+  // the last blank (or else slash) that fits, so long constraint texts stay readable.
+  void AddWrappedText(const StringBase &text, bool wide);
 
   // ---- Constraint list and summary tables (report/constraints/) ----
   void olConstList(Xml_Node &element);

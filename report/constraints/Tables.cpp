@@ -1,0 +1,264 @@
+// The tables near the end of a report that list every constraint once more: the constraint list
+// (requested and actual values, logic levels) and the constraint summary table, in its
+// statistics form (with absolute slack and error count) or its per-check summary form.
+#include "ConstraintText.h"
+#include "Qv_TransformXml.h"
+
+using constraint_text::kPrecision;
+
+namespace {
+
+// Constraint names fill a 41-column first column; longer names continue on further lines.
+constexpr int kNameColumn = 41;
+
+// Widths of the rules under the statistics and summary table headings.
+constexpr size_t kStatisticsRuleWidth = 102;
+constexpr size_t kSummaryRuleWidth = 106;
+
+constexpr char kNotMetExplanation[] = "Asterisk (*) preceding a constraint indicates it was not "
+                                      "met.\n   This may be due to a setup or hold violation.\n";
+
+StringBase DashRule(size_t width) { return StringBase('-', width, StringBase::npos) + "\n"; }
+
+// How many lines of the name column a name takes; an empty name still takes its first line.
+size_t NameLineCount(const StringBase &name) {
+  const size_t lines = (name.Length() + kNameColumn - 1) / kNameColumn;
+  return lines == 0 ? 1 : lines;
+}
+
+// The part of the name shown on the given line of the name column (printed with precision 41).
+const char *NamePiece(const StringBase &name, size_t line) {
+  return name.c_str() + line * static_cast<size_t>(kNameColumn);
+}
+
+// The unit of a row's values: frequencies in MHz, everything else in ns.
+const char *RowUnit(const Xml_Node &row) {
+  StringBase units;
+  GetAttribute(row, "olUnits", units);
+  return units == "olFreq" ? "MHz" : "ns";
+}
+
+// A row value with its unit ("100.000MHz"), or "N/A" when the child holds no number.
+StringBase ChildValue(const Xml_Node &row, const char *child, const char *unit) {
+  double value;
+  if (!GetChildDouble(row, child, value))
+    return StringBase("N/A");
+  return StringBase().Format("%.*f%s", kPrecision, value, unit);
+}
+
+// The same read from an attribute.
+StringBase AttributeValue(const Xml_Node &row, const char *attribute, const char *unit) {
+  double value;
+  if (!GetAttributeDouble(row, attribute, value))
+    return StringBase("N/A");
+  return StringBase().Format("%.*f%s", kPrecision, value, unit);
+}
+
+// An attribute's text as it stands, or "N/A".
+StringBase AttributeText(const Xml_Node &row, const char *attribute) {
+  StringBase text;
+  return GetAttribute(row, attribute, text) ? text : StringBase("N/A");
+}
+
+// An actual value of more than eight characters would overrun its 10-column field once its unit
+// is added: decimals are dropped from the end (one more for the longer unit), never more than
+// all three, so large values stay whole and only lose precision.
+constexpr size_t kActualDigits = 8;
+constexpr size_t kMostDroppedDecimals = 3;
+
+StringBase ShortenedActual(double value, const char *unit) {
+  StringBase text;
+  text.Format("%.*f", kPrecision, value);
+  if (text.Length() > kActualDigits) {
+    size_t dropped = text.Length() - kActualDigits + (StringBase(unit) == "MHz" ? 1 : 0);
+    if (dropped > kMostDroppedDecimals)
+      dropped = kMostDroppedDecimals;
+    text.Truncate(text.Length() - dropped);
+  }
+  return text + unit;
+}
+
+} // namespace
+
+void Qv_TransformXml::olConstList(Xml_Node &element) {
+  AddText(kNotMetExplanation);
+  AddText("\n");
+  AddText(kDashRule);
+  //   Constraint                                | Requested  | Actual     | Logic
+  //                                             |            |            | Levels
+  AddFormattedText("  %-*s | %-10s | %-10s | %-6s\n", kNameColumn, "Constraint", "Requested",
+                   "Actual", "Logic");
+  AddFormattedText("  %-*s | %-10s | %-10s | %-6s\n", kNameColumn, "", "", "", "Levels");
+  AddText(kDashRule);
+  for (Xml_Node item : element.getElementsByTagName("olConstListItem"))
+    Dispatch(item);
+}
+
+void Qv_TransformXml::olConstListItem(Xml_Node &element) {
+  StringBase name;
+  GetChildText(element, "olConstName", name);
+  Xml_Node notMet;
+  const char mark = FindChild(element, "olNotMet", notMet) ? '*' : ' ';
+  const char *unit = RowUnit(element);
+
+  const StringBase actual = ChildValue(element, "olActVal", unit);
+  const StringBase requested = ChildValue(element, "olReqVal", unit);
+  int levelCount = 0;
+  StringBase levels("N/A");
+  if (GetChildInt(element, "olLogLvls", levelCount))
+    levels.Format("%d", levelCount);
+
+  // * cycle core_clk 8 ns                       | 8.000ns    | 8.412ns    | 6
+  AddFormattedText("%c %-*.*s | %-10s | %-10s | %-5s\n", mark, kNameColumn, kNameColumn,
+                   name.c_str(), requested.c_str(), actual.c_str(), levels.c_str());
+  for (size_t line = 1; line < NameLineCount(name); ++line) {
+    AddFormattedText("  %-*.*s | %-10s | %-10s | %-5s\n", kNameColumn, kNameColumn,
+                     NamePiece(name, line), " ", " ", " ");
+  }
+  AddText(kDashRule);
+}
+
+void Qv_TransformXml::olConstSummaryTable(Xml_Node &element) {
+  StringBase emptyConstraints;
+  if (GetAttribute(element, "olEmptyConstraints", emptyConstraints)) {
+    AddFormattedText("Number of Timing Constraints that were not applied: %s\n\n",
+                     emptyConstraints.c_str());
+  }
+  AddText(kNotMetExplanation);
+  AddText("\n");
+
+  // A table with statistics rows prints only those; the per-check rows are its fallback.
+  const Xml_NodeList statistics = element.getElementsByTagName("olConstStats");
+  if (statistics.getLength() > 0) {
+    AddText(DashRule(kStatisticsRuleWidth));
+    AddFormattedText("  %-*s | %-10s | %-10s | %-6s | %-10s |%-10s \n", kNameColumn, "Constraint",
+                     "Requested", "Actual", "Logic", "Absolute", "Number of");
+    AddFormattedText("  %-*s | %-10s | %-10s | %-6s | %-10s |%-10s \n", kNameColumn, "", "", "",
+                     "Levels", "Slack", "errors");
+    AddText(DashRule(kStatisticsRuleWidth));
+    for (Xml_Node row : statistics)
+      Dispatch(row);
+    return;
+  }
+
+  AddText(DashRule(kSummaryRuleWidth));
+  AddFormattedText("  %-*s | %-10s | %-10s | %-10s | %-10s |%-10s \n", kNameColumn, "Constraint",
+                   "Check", "Worst Case", "Best Case", "Timing", "Timing");
+  AddFormattedText("  %-*s | %-10s | %-10s | %-10s | %-10s |%-10s \n", kNameColumn, "", "", "Slack",
+                   "Achievable", "Errors", "Score");
+  AddText(DashRule(kSummaryRuleWidth));
+  for (Xml_Node row : element.getElementsByTagName("olConstSummary"))
+    Dispatch(row);
+}
+
+void Qv_TransformXml::olConstStats(Xml_Node &element) {
+  StringBase type("NotFound");
+  GetAttribute(element, "olTCType", type);
+  const bool holdRow = type == "HOLD";
+  const char *unit = RowUnit(element);
+  char mark = ' ';
+
+  // A hold row exists only to show a hold violation: without negative slack it is left out.
+  StringBase slackText("N/A");
+  double slack;
+  if (GetAttributeDouble(element, "olSlack", slack)) {
+    slackText.Format("%.*f%s", kPrecision, slack, "ns");
+    if (slack < 0.0)
+      mark = '*';
+    else if (slack >= 0.0 && holdRow)
+      return;
+  }
+
+  StringBase name;
+  GetChildText(element, "olConstName", name);
+  if (holdRow) {
+    if (slackText == "N/A")
+      return;
+    name += " HOLD ERROR";
+  }
+
+  double value;
+  const StringBase actual = GetAttributeDouble(element, "olActual", value)
+                                ? ShortenedActual(value, unit)
+                                : StringBase("N/A");
+  const StringBase requested = AttributeValue(element, "olRequired", unit);
+  const StringBase levels = AttributeText(element, "olLogLvls");
+  const StringBase errors = AttributeText(element, "olErrors");
+
+  AddFormattedText("%c %-*.*s | %-10s | %-10s | %-6s | %-10s | %-10s\n", mark, kNameColumn,
+                   kNameColumn, name.c_str(), requested.c_str(), actual.c_str(), levels.c_str(),
+                   slackText.c_str(), errors.c_str());
+  for (size_t line = 1; line < NameLineCount(name); ++line) {
+    AddFormattedText("  %-*.*s | %-10s | %-10s | %-6s | %-10s | %-10s\n", kNameColumn, kNameColumn,
+                     NamePiece(name, line), " ", " ", " ", " ", " ");
+  }
+  AddText(DashRule(kStatisticsRuleWidth));
+}
+
+namespace {
+
+// The columns of one check of a constraint summary row. A check that lacks a value repeats the
+// previous check's text for it.
+struct CheckColumns {
+  StringBase check, worst, best, errors, score;
+};
+
+bool IsCheck(const Xml_Node &node) { return node.isElement() && node.hasName("olConstData"); }
+
+void FillCheck(const Xml_Node &data, CheckColumns &columns, char &mark) {
+  GetAttribute(data, "type", columns.check);
+  double value;
+  if (GetAttributeDouble(data, "slack", value)) {
+    columns.worst.Format("%.*f%s", kPrecision, value, "ns");
+    if (value < 0.0)
+      mark = '*';
+  }
+  if (GetAttributeDouble(data, "best", value))
+    columns.best.Format("%.*f%s", kPrecision, value, "ns");
+  GetAttribute(data, "errors", columns.errors);
+  GetAttribute(data, "score", columns.score);
+}
+
+} // namespace
+
+void Qv_TransformXml::olConstSummary(Xml_Node &element) {
+  StringBase name;
+  GetChildText(element, "olConstName", name);
+  char mark = ' ';
+  CheckColumns columns;
+
+  // The checks are read beside the name lines: the first with the first line, each further
+  // sibling with a further line, and one more after the last line.
+  Xml_Node cursor = element.getFirstChild();
+  while (!cursor.isNull() && !IsCheck(cursor))
+    cursor = cursor.getNextSibling();
+  if (!cursor.isNull())
+    FillCheck(cursor, columns, mark);
+
+  AddFormattedText("%c %-*.*s | %-10s | %-10s | %-10s | %-10s | %-10s\n", mark, kNameColumn,
+                   kNameColumn, name.c_str(), columns.check.c_str(), columns.worst.c_str(),
+                   columns.best.c_str(), columns.errors.c_str(), columns.score.c_str());
+  for (size_t line = 1; line < NameLineCount(name); ++line) {
+    if (!cursor.isNull())
+      cursor = cursor.getNextSibling();
+    if (IsCheck(cursor)) {
+      FillCheck(cursor, columns, mark);
+      AddFormattedText("  %-*.*s | %-10s | %-10s | %-10s | %-10s | %-10s\n", kNameColumn,
+                       kNameColumn, NamePiece(name, line), columns.check.c_str(),
+                       columns.worst.c_str(), columns.best.c_str(), columns.errors.c_str(),
+                       columns.score.c_str());
+    } else {
+      AddFormattedText("  %-*.*s | %-10s | %-10s | %-10s | %-10s | %-10s\n", kNameColumn,
+                       kNameColumn, NamePiece(name, line), " ", " ", " ", " ", " ");
+    }
+  }
+  if (!cursor.isNull())
+    cursor = cursor.getNextSibling();
+  if (IsCheck(cursor)) {
+    FillCheck(cursor, columns, mark);
+    AddFormattedText("  %-*.*s | %-10s | %-10s | %-10s | %-10s | %-10s\n", kNameColumn, kNameColumn,
+                     " ", columns.check.c_str(), columns.worst.c_str(), columns.best.c_str(),
+                     columns.errors.c_str(), columns.score.c_str());
+  }
+  AddText(DashRule(kSummaryRuleWidth));
+}
