@@ -2,6 +2,7 @@
 // 80-column page, and lists of design object names set in columns.
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Qv_TransformXml.h"
@@ -33,9 +34,10 @@ struct LineBreak {
 // characters left. The break goes at the last blank after the line's first character, which is
 // dropped; a word longer than the line is cut one column short of it, losing nothing.
 LineBreak BreakLine(const std::string &text, size_t start, size_t width) {
-  const size_t blank = text.rfind(' ', start + width - 1);
-  if (blank != std::string::npos && blank > start)
-    return {blank, blank + 1};
+  // Only the window is searched, so a long run without blanks costs no more than its length.
+  const size_t blank = std::string_view(text).substr(start, width).rfind(' ');
+  if (blank != std::string_view::npos && blank >= 1)
+    return {start + blank, start + blank + 1};
   return {start + width - 1, start + width - 1};
 }
 

@@ -41,6 +41,10 @@ private:
   }
 };
 
+inline std::string Report(const std::string &sections) {
+  return "<olReport>" + sections + "</olReport>";
+}
+
 // Runs a whole report document through a fresh probe.
 struct ProbeRun {
   RecordingSink sink;

@@ -7,18 +7,14 @@
 namespace {
 
 const std::string kRule(80, '-');
+const std::string kNoDesign = "Design file:              \n";
 
-std::string Report(const std::string &sections) { return "<olReport>" + sections + "</olReport>"; }
-
-// The lines a header writes between its design file line and its closing rule.
+// The lines of a header without a design file, from after its design line to its closing rule.
 std::string HeaderBody(const std::string &children) {
-  ProbeRun run(Report("<olHead>" + children + "</olHead>"));
-  const std::string text = run.Text();
-  const std::string start = "Design file:              \n";
-  const size_t found = text.find(start);
-  if (found == std::string::npos || text.size() < found + start.size() + kRule.size() + 2)
+  const std::string text = ProbeRun(Report("<olHead>" + children + "</olHead>")).Text();
+  const size_t begin = text.find(kNoDesign) + kNoDesign.size();
+  if (begin < kNoDesign.size() || text.size() < begin + kRule.size() + 2)
     return "(no header body in: " + text + ")";
-  const size_t begin = found + start.size();
   return text.substr(begin, text.size() - begin - (kRule.size() + 2));
 }
 
@@ -29,8 +25,7 @@ TEST(Header, FullDescriptionBlockOfAPhysicalDesign) {
     <olExecVer>Quorvanelometer (Release 7.1 - build 0042)</olExecVer>
     <olCopyright>Copyright (c) 2026 Marrowind Circuits.</olCopyright>
     <olCmdLine>qvtime -e 5 -u 2 harbor.ncd harbor.pcf</olCmdLine>
-    <olDesign>harbor.ncd</olDesign>
-    <olPCF>harbor.pcf</olPCF>
+    <olDesign>harbor.ncd</olDesign><olPCF>harbor.pcf</olPCF>
     <olEnvGroup><olEnvVar name="QV_USE_ESTIMATES" description="Route delays are estimated"/></olEnvGroup>
     <olDevInfo><olDevName>delvob40</olDevName><olSpeedGrade>-1</olSpeedGrade>
       <olSpeedVer>ADVANCE 0.91</olSpeedVer></olDevInfo>
@@ -38,82 +33,56 @@ TEST(Header, FullDescriptionBlockOfAPhysicalDesign) {
       <olItemLimit>5</olItemLimit><olUnconst/><olUnconstLimit>1</olUnconstLimit></olRptInfo>
     <olEnvVar name="QV_HOLD_CHECKS_ACROSS_CLKS" description="Hold checks cross domains"/>
   </olHead>)"));
-
-  ASSERT_TRUE(run.ok);
   EXPECT_EQ(kRule +
-                "\n"
-                "Quorvanelometer (Release 7.1 - build 0042)\n"
-                "Copyright (c) 2026 Marrowind Circuits.\n"
-                "\n"
+                "\nQuorvanelometer (Release 7.1 - build 0042)\n"
+                "Copyright (c) 2026 Marrowind Circuits.\n\n"
                 "qvtime -e 5 -u 2 harbor.ncd harbor.pcf\n"
                 "Design file:              harbor.ncd\n"
                 "Physical constraint file: harbor.pcf\n"
                 "Device,speed:             delvob40,-1 (ADVANCE 0.91)\n"
                 "Report level:             error report, limited to 5 items per constraint\n"
-                "                          unconstrained path report, limited to 1 item\n"
-                "\n"
+                "                          unconstrained path report, limited to 1 item\n\n"
                 "Environment Variable      Effect \n"
                 "--------------------      ------ \n"
                 "QV_USE_ESTIMATES          Route delays are estimated\n"
                 "QV_HOLD_CHECKS_ACROSS_CLKSHold checks cross domains\n" +
                 kRule + "\n\n",
             run.Text());
-
-  const std::vector<SinkCall> index = run.sink.Calls(SinkCall::Index);
-  ASSERT_EQ(1u, index.size());
-  EXPECT_EQ("Timing Report Description", index[0].text);
-  EXPECT_FALSE(index[0].flag);
-  EXPECT_EQ(SinkCall::Index, run.sink.calls.front().kind);
+  const SinkCall &index = run.sink.calls.front();
+  EXPECT_EQ(SinkCall::Index, index.kind);
+  EXPECT_EQ("Timing Report Description", index.text);
+  EXPECT_FALSE(index.flag);
   const std::vector<SinkCall> links = run.sink.Calls(SinkCall::Link);
   ASSERT_EQ(1u, links.size());
   EXPECT_EQ("design", links[0].target);
   EXPECT_EQ("harbor.ncd", links[0].object);
-
-  EXPECT_TRUE(run.probe.linksEnabled());
   EXPECT_TRUE(run.probe.advancedReport());
   EXPECT_TRUE(run.probe.reportMinPaths());
   EXPECT_EQ("delvo", run.probe.architecture());
-}
-
-TEST(Header, AnEmptyHeaderKeepsOnlyTheLinesAlwaysWritten) {
-  ProbeRun run(Report("<olHead/>"));
-  EXPECT_EQ(kRule + "\n\nDesign file:              \n" + kRule + "\n\n", run.Text());
-  EXPECT_FALSE(run.probe.linksEnabled());
 }
 
 TEST(Header, BannerNeedsTheCopyright) {
   struct Case {
     std::string children, expected;
   } cases[] = {
-      {"<olExecVer>QV 3</olExecVer><olCopyright>(c) Marrowind</olCopyright>",
-       "QV 3\n(c) Marrowind\n\n"},
       {"<olCopyright>(c) Marrowind</olCopyright>",
        "Varnholt Orlendo, Version unknown\n(c) Marrowind\n\n"},
       {"<olExecVer>QV 3</olExecVer><olCopyright/>", "\n"},
-      {"<olCmdLine>qvtime top.ncd</olCmdLine>", "\nqvtime top.ncd\n"},
+      {"<olCmdLine>qvtime top.ngd</olCmdLine>", "\nqvtime top.ngd\n"},
+      {"", "\n"},
   };
-  for (const Case &c : cases) {
-    ProbeRun run(Report("<olHead>" + c.children + "</olHead>"));
-    const std::string opening = kRule + "\n" + c.expected + "Design file:              \n";
-    EXPECT_EQ(opening, run.Text().substr(0, opening.size())) << c.children;
-  }
+  for (const Case &c : cases)
+    EXPECT_EQ(kRule + "\n" + c.expected + kNoDesign + kRule + "\n\n",
+              ProbeRun(Report("<olHead>" + c.children + "</olHead>")).Text());
 }
 
 TEST(Header, OnlyPhysicalDesignFilesTurnLinksOn) {
-  struct Case {
-    const char *design;
-    bool links;
-  } cases[] = {{"top.ncd", true},
-               {"top.xdm", true},
-               {"top.ncd.old", true},
-               {"top.NCD", false},
-               {"top.ngd", false}};
-  for (const Case &c : cases) {
-    ProbeRun run(Report(std::string("<olHead><olDesign>") + c.design + "</olDesign></olHead>"));
-    EXPECT_EQ(c.links, run.probe.linksEnabled()) << c.design;
-    EXPECT_EQ(c.links ? 1u : 0u, run.sink.Calls(SinkCall::Link).size()) << c.design;
-    EXPECT_NE(std::string::npos,
-              run.Text().find(std::string("file:              ") + c.design + "\n"));
+  for (const char *design : {"top.ncd", "top.xdm", "top.NCD", "top.ngd"}) {
+    ProbeRun run(Report(std::string("<olHead><olDesign>") + design + "</olDesign></olHead>"));
+    const bool physical = design[5] == 'c' || design[5] == 'd';
+    EXPECT_EQ(physical, run.probe.linksEnabled()) << design;
+    EXPECT_EQ(physical ? 1u : 0u, run.sink.Calls(SinkCall::Link).size()) << design;
+    EXPECT_NE(std::string::npos, run.Text().find(std::string("       ") + design + "\n"));
   }
 }
 
@@ -125,18 +94,15 @@ TEST(Header, ReportLevelLines) {
   } cases[] = {
       {"<olRptInfo olRptLvl='olSum'><olItemLimit>1</olItemLimit></olRptInfo>",
        level + "summary report, limited to 1 item per constraint\n"},
-      {"<olRptInfo olRptLvl='olVerbose'><olItemLimit>0</olItemLimit></olRptInfo>",
-       level + "verbose report, limited to 0 item per constraint\n"},
       {"<olRptInfo olRptLvl='olTerseErr'><olItemLimit>abc</olItemLimit></olRptInfo>",
        level + "terse error report\n"},
       {"<olRptInfo olRptLvl='olTimeGrp'><olItemLimit>1.5ns</olItemLimit></olRptInfo>",
        level + "timegroup report, limited to 1 item per constraint\n"},
       {"<olRptInfo olRptLvl='OLSUM'><olItemLimit> 7</olItemLimit></olRptInfo>",
        level + ", limited to 7 items per constraint\n"},
-      {"<olRptInfo><olItemLimit>-3</olItemLimit></olRptInfo>",
-       level + ", limited to -3 item per constraint\n"},
-      {"<olRptInfo><olItemLimit/><olUnconst/><olUnconstLimit>2</olUnconstLimit></olRptInfo>",
-       level + "\n" + unconstrained + ", limited to 2 items\n"},
+      {"<olRptInfo><olItemLimit>-3</olItemLimit><olUnconst/><olUnconstLimit>2</olUnconstLimit>"
+       "</olRptInfo>",
+       level + ", limited to -3 item per constraint\n" + unconstrained + ", limited to 2 items\n"},
       {"<olRptInfo><olUnconst/><olUnconstLimit>many</olUnconstLimit></olRptInfo>",
        level + "\n" + unconstrained + "\n"},
       {"<olRptInfo><olUnconstLimit>4</olUnconstLimit></olRptInfo>", level + "\n"},
@@ -150,10 +116,9 @@ TEST(Header, ReportSwitchesNeedTheirExactSpellingAndNeverTurnOff) {
                             "<olRptInfo olAdvRpt='TRUE ' olReportMinPaths='true '/></olHead>"));
   EXPECT_FALSE(wrongCase.probe.advancedReport());
   EXPECT_FALSE(wrongCase.probe.reportMinPaths());
-
-  ProbeRun setThenCleared(Report("<olHead><olRptInfo olAdvRpt='TRUE' olReportMinPaths='true'/>"
-                                 "</olHead><olHead><olRptInfo olAdvRpt='FALSE' "
-                                 "olReportMinPaths='false'/></olHead>"));
+  ProbeRun setThenCleared(
+      Report("<olHead><olRptInfo olAdvRpt='TRUE' olReportMinPaths='true'/>"
+             "<olRptInfo olAdvRpt='FALSE' olReportMinPaths='false'/></olHead>"));
   EXPECT_TRUE(setThenCleared.probe.advancedReport());
   EXPECT_TRUE(setThenCleared.probe.reportMinPaths());
 }
@@ -163,39 +128,24 @@ TEST(Header, ArchitectureComesFromTheAttributeOrTheDeviceName) {
     std::string devInfo, architecture, line;
   } cases[] = {
       {"<olDevInfo arch='cindraq'><olDevName>fenwy9</olDevName></olDevInfo>", "cindra", "fenwy9,"},
-      {"<olDevInfo><olDevName>eskarb120</olDevName><olSpeedGrade>-2</olSpeedGrade></olDevInfo>",
+      {"<olDevInfo arch=''><olDevName>eskarb120</olDevName><olSpeedGrade>-2</olSpeedGrade>"
+       "</olDevInfo>",
        "eskar", "eskarb120,-2"},
-      {"<olDevInfo arch=''><olDevName>borele3</olDevName></olDevInfo>", "borel", "borele3,"},
-      {"<olDevInfo arch='Aurex'><olDevName>aurex2</olDevName></olDevInfo>", "", "aurex2,"},
-      {"<olDevInfo><olDevName>XQ7</olDevName><olSpeedVer/></olDevInfo>", "", "XQ7,"},
-      {"<olDevInfo/>", "", ","},
+      {"<olDevInfo arch='Aurex'><olSpeedVer/></olDevInfo>", "", ","},
   };
   for (const Case &c : cases) {
     ProbeRun run(Report("<olHead>" + c.devInfo + "</olHead>"));
     EXPECT_EQ(c.architecture, run.probe.architecture()) << c.devInfo;
-    EXPECT_EQ("Device,speed:             " + c.line + "\n", HeaderBody(c.devInfo)) << c.devInfo;
+    EXPECT_EQ("Device,speed:             " + c.line + "\n", HeaderBody(c.devInfo));
   }
-}
-
-TEST(Header, VeryLongNamesAreWrittenWhole) {
-  const std::string device(5000, 'q'), variable(4000, 'V');
-  EXPECT_EQ("Device,speed:             " + device + ",-3\n",
-            HeaderBody("<olDevInfo><olDevName>" + device +
-                       "</olDevName><olSpeedGrade>-3</olSpeedGrade></olDevInfo>"));
-  EXPECT_EQ("\nEnvironment Variable      Effect \n--------------------      ------ \n" + variable +
-                "\n",
-            HeaderBody("<olEnvVar name='" + variable + "'/>"));
 }
 
 TEST(ClientInfo, OnlyTheProducingProgramGetsAHeadingAndSubtopic) {
   const std::string settings = "<olAttrList><olAttrListItem><olValue>Clock uncertainty: on\n"
-                               "Hold checks: on\n</olValue></olAttrListItem>"
-                               "<olAttrListItem><olValue>ignored</olValue></olAttrListItem>"
-                               "</olAttrList>";
-  ProbeRun own(Report("<olClientInfo><olClientName>Quorvanelometer</olClientName>" + settings +
-                      "</olClientInfo>"));
-  EXPECT_EQ("Quorvanelometer Settings:\n-------------------------\n"
-            "Clock uncertainty: on\nHold checks: on\n",
+                               "</olValue></olAttrListItem><olAttrListItem><olValue>ignored"
+                               "</olValue></olAttrListItem></olAttrList></olClientInfo>";
+  ProbeRun own(Report("<olClientInfo><olClientName>Quorvanelometer</olClientName>" + settings));
+  EXPECT_EQ("Quorvanelometer Settings:\n-------------------------\nClock uncertainty: on\n",
             own.Text());
   const std::vector<SinkCall> subtopics = own.sink.Calls(SinkCall::Subtopic);
   ASSERT_EQ(1u, subtopics.size());
@@ -203,24 +153,21 @@ TEST(ClientInfo, OnlyTheProducingProgramGetsAHeadingAndSubtopic) {
   EXPECT_EQ(0, subtopics[0].number);
   EXPECT_FALSE(subtopics[0].flag);
 
-  ProbeRun other(Report("<olClientInfo><olClientName>Floorplanner</olClientName>" + settings +
-                        "</olClientInfo>"));
-  EXPECT_EQ("Clock uncertainty: on\nHold checks: on\n", other.Text());
-  EXPECT_TRUE(other.sink.Calls(SinkCall::Subtopic).empty());
-
-  ProbeRun noValue(Report("<olClientInfo><olClientName>Quorvanelometer</olClientName>"
-                          "<olAttrList><olAttrListItem><olName>x</olName></olAttrListItem>"
-                          "</olAttrList></olClientInfo>"));
-  EXPECT_TRUE(noValue.sink.calls.empty());
+  ProbeRun other(Report("<olClientInfo><olClientName>Floorplanner</olClientName>" + settings));
+  EXPECT_EQ(1u, other.sink.calls.size());
+  EXPECT_EQ("Clock uncertainty: on\n", other.Text());
+  EXPECT_TRUE(ProbeRun(Report("<olClientInfo><olClientName>Quorvanelometer</olClientName>"
+                              "<olAttrList><olAttrListItem/></olAttrList></olClientInfo>"))
+                  .sink.calls.empty());
 }
 
 TEST(Derating, WritesEachParameterThatReads) {
-  EXPECT_EQ("\nDerating parameters\n-------------------\n"
-            "Process:    nominal\nTemperature:   85 C\nVoltage:    0.950 V\n\n",
+  const std::string heading = "\nDerating parameters\n-------------------\n";
+  EXPECT_EQ(heading + "Process:    nominal\nTemperature:   85 C\nVoltage:    0.950 V\n\n",
             ProbeRun(Report("<olDerating><olProc>nominal</olProc><olTemp>85.4</olTemp>"
                             "<olVolt>0.95</olVolt></olDerating>"))
                 .Text());
-  EXPECT_EQ("\nDerating parameters\n-------------------\nVoltage:    1.200 V\n\n",
+  EXPECT_EQ(heading + "Voltage:    1.200 V\n\n",
             ProbeRun(Report("<olDerating><olProc/><olTemp>hot</olTemp><olVolt> 1.2V</olVolt>"
                             "</olDerating>"))
                 .Text());

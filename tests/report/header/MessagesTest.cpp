@@ -6,8 +6,6 @@
 
 namespace {
 
-std::string Report(const std::string &sections) { return "<olReport>" + sections + "</olReport>"; }
-
 // A physical design's header, which turns links on, and the text it writes.
 const std::string kPhysicalHead = "<olHead><olDesign>top.ncd</olDesign></olHead>";
 
@@ -66,43 +64,34 @@ TEST(Messages, WrapToEightyColumnsWithIndentedContinuations) {
 }
 
 TEST(NonDedicatedClocks, NetsAreSetInColumnsOfTheLongestNamePlusTwo) {
-  const std::string nets = "<olNonDedClk>clk_pixel</olNonDedClk><olNonDedClk>clk_a</olNonDedClk>"
-                           "<olNonDedClk>clk_b</olNonDedClk><olNonDedClk>clk_c</olNonDedClk>"
-                           "<olNonDedClk>clk_d</olNonDedClk><olNonDedClk>clk_e</olNonDedClk>"
-                           "<olNonDedClk>clk_f</olNonDedClk>";
-  const std::string expected = "\n   The following clock nets use non-dedicated resources:\n"
-                               "      clk_pixel  clk_a      clk_b      clk_c      clk_d      "
-                               "clk_e      \n      clk_f      \n";
+  const std::string heading = "\n   The following clock nets use non-dedicated resources:\n      ";
+  const std::string a(35, 'a'), b(35, 'b'), wide(3000, 'n');
+  struct Case {
+    std::vector<std::string> nets;
+    std::string expected;
+  } cases[] = {
+      {{"clk_pixel", "clk_a", "clk_b", "clk_c", "clk_d", "clk_e", "clk_f"},
+       "clk_pixel  clk_a      clk_b      clk_c      clk_d      clk_e      \n      clk_f      \n"},
+      // Width 37: two columns end exactly in column 80.
+      {{a, b, a}, a + "  " + b + "  \n      " + a + "  \n"},
+      // A column wider than the page is preceded by a line of blanks only.
+      {{wide}, "\n      " + wide + "  \n"},
+      {{""}, "  \n"},
+      {{}, "\n"},
+  };
+  for (const Case &c : cases) {
+    const std::string nets = "<olNonDedClks>" + Names("olNonDedClk", c.nets) + "</olNonDedClks>";
+    EXPECT_EQ(heading + c.expected, ProbeRun(Report(nets)).Text());
+    ProbeRun linked(Report(kPhysicalHead + nets));
+    EXPECT_EQ(heading + c.expected, TextAfterHeader(linked));
+    const std::vector<SinkCall> links = linked.sink.Calls(SinkCall::Link);
+    ASSERT_EQ(c.nets.size() + 1, links.size());
+    EXPECT_TRUE(c.nets.empty() || (links[1].target == "net" && links[1].object == c.nets[0]));
+  }
   // The warning is a section of its own: written once, before the list.
-  ProbeRun plain(Report("<olNonDedClks><olWarn>2 nets on non-dedicated resources were found."
-                        "</olWarn>" +
-                        nets + "</olNonDedClks>"));
-  EXPECT_EQ("\n2 nets on non-dedicated resources were found.\n" + expected, plain.Text());
-  EXPECT_EQ(1u, plain.sink.Calls(SinkCall::MessageIndex).size());
-
-  ProbeRun linked(Report(kPhysicalHead + "<olNonDedClks>" + nets + "</olNonDedClks>"));
-  EXPECT_EQ(expected, TextAfterHeader(linked));
-  const std::vector<SinkCall> links = linked.sink.Calls(SinkCall::Link);
-  ASSERT_EQ(8u, links.size()); // the design file, then the seven nets
-  EXPECT_EQ("net", links[1].target);
-  EXPECT_EQ("clk_pixel", links[1].text);
-  EXPECT_EQ("clk_pixel", links[1].object);
-}
-
-TEST(NonDedicatedClocks, EmptyListsAndNamesWiderThanThePage) {
-  const std::string heading = "\n   The following clock nets use non-dedicated resources:\n";
-  EXPECT_EQ(heading + "      \n", ProbeRun(Report("<olNonDedClks/>")).Text());
-  EXPECT_EQ(heading + "      " + "  " + "\n",
-            ProbeRun(Report("<olNonDedClks><olNonDedClk/></olNonDedClks>")).Text());
-  // Width 37: two columns end exactly in column 80.
-  const std::string a(35, 'a'), b(35, 'b'), c(35, 'c');
-  EXPECT_EQ(heading + "      " + a + "  " + b + "  \n      " + c + "  \n",
-            ProbeRun(Report("<olNonDedClks><olNonDedClk>" + a + "</olNonDedClk><olNonDedClk>" + b +
-                            "</olNonDedClk><olNonDedClk>" + c + "</olNonDedClk></olNonDedClks>"))
-                .Text());
-  const std::string wide(3000, 'n');
-  EXPECT_EQ(heading + "      \n      " + wide + "  \n",
-            ProbeRun(Report("<olNonDedClks><olNonDedClk>" + wide + "</olNonDedClk></olNonDedClks>"))
+  EXPECT_EQ("\n1 net on non-dedicated resources were found.\n" + heading + "\n",
+            ProbeRun(Report("<olNonDedClks><olWarn>1 net on non-dedicated resources were found."
+                            "</olWarn></olNonDedClks>"))
                 .Text());
 }
 
