@@ -83,6 +83,14 @@ public:
   void olMacList(Xml_Node &element);
   void olPinList(Xml_Node &element);
   void olSigList(Xml_Node &element);
+  // Writes a message wrapped to the 80-column page, continuation lines indented by three blanks.
+  void AddMessageText(const StringBase &text);
+  // Writes `title` and the texts of every `itemName` descendant of `element`, set in columns;
+  // with links on and a non-empty target, each name is a link to that target.
+  void AddNameList(Xml_Node &element, const char *title, const char *itemName,
+                   const StringBase &target);
+  // One design object name: a link while links are on, plain text otherwise.
+  void AddObjectName(const StringBase &target, const StringBase &text, const StringBase &object);
 
   // ---- Path listing frame and constrained paths (report/paths/) ----
   void olConstPath(Xml_Node &element);
