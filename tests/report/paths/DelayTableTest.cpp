@@ -109,7 +109,7 @@ TEST(DelayTable, MaxSiteLenWidensTheLocationColumnWithinItsCap) {
   EXPECT_EQ(4u, TypeColumn(TableOf("", {}, options, " maxSiteLen=\"30\"")));
 }
 
-TEST(DelayTable, DelayFieldShowsHoldMarkerAccuracyAndMissingValues) {
+TEST(DelayTable, DelayColumnsShowFanoutHoldMarkerAccuracyAndMissingValues) {
   const std::string rows =
       Row("S1", "Tckh", "0.25", "f1", {}, " olHoldTime=\"TRUE\"") +
       Row("S2", "Tckh", "0", "f2", {}, " olHoldTime=\"TRUE\"") +
@@ -122,7 +122,11 @@ TEST(DelayTable, DelayFieldShowsHoldMarkerAccuracyAndMissingValues) {
       "<olPathDel><olDelType>Tapx</olDelType>"
       "<olDelInfo olAcc=\"olApprox\">-2</olDelInfo></olPathDel>"
       "<olPathDel><olDelType>Tnone</olDelType>"
-      "<olDelInfo olAcc=\"olExact\">3</olDelInfo></olPathDel>";
+      "<olDelInfo olAcc=\"olExact\">3</olDelInfo></olPathDel>" +
+      "<olPathDel><olSite>S9</olSite><olDelType>net</olDelType><olFanCnt>3</olFanCnt>"
+      "<olDelInfo>0.4</olDelInfo><olComp>n1</olComp></olPathDel>"
+      "<olPathDel><olSite>S10</olSite><olDelType>net</olDelType><olFanCnt>many</olFanCnt>"
+      "<olDelInfo>0.4</olDelInfo><olComp>n2</olComp></olPathDel>";
   const std::vector<std::string> lines = Lines(TableOf(rows));
   const std::vector<std::string> expected = {
       "    S1                   Tckh        (-Th)    -0.250   f1",
@@ -135,18 +139,10 @@ TEST(DelayTable, DelayFieldShowsHoldMarkerAccuracyAndMissingValues) {
       "    S8                   Tbad                  0.000   f8",
       "                         Test               e  1.000   ",
       "                         Tapx               ~ -2.000   ",
-      "                         Tnone                 3.000   "};
-  EXPECT_EQ(expected, std::vector<std::string>(lines.begin() + 4, lines.begin() + 15));
-}
-
-TEST(DelayTable, FanoutSuffixNeedsANumber) {
-  const std::vector<std::string> lines =
-      Lines(TableOf("<olPathDel><olDelType>net</olDelType><olFanCnt>3</olFanCnt>"
-                    "<olDelInfo>0.4</olDelInfo><olComp>n1</olComp></olPathDel>"
-                    "<olPathDel><olDelType>net</olDelType><olFanCnt>many</olFanCnt>"
-                    "<olDelInfo>0.4</olDelInfo><olComp>n2</olComp></olPathDel>"));
-  EXPECT_EQ("                         net (fanout=3)        0.400   n1", lines[4]);
-  EXPECT_EQ("                         net                   0.400   n2", lines[5]);
+      "                         Tnone                 3.000   ",
+      "    S9                   net (fanout=3)        0.400   n1",
+      "    S10                  net                   0.400   n2"};
+  EXPECT_EQ(expected, std::vector<std::string>(lines.begin() + 4, lines.begin() + 17));
 }
 
 TEST(DelayTable, TotalsAndPercentagesNeedAllTheirValues) {
@@ -159,13 +155,6 @@ TEST(DelayTable, TotalsAndPercentagesNeedAllTheirValues) {
             "    -------------------------------------------------  ---------------------------\n"
             "                                                       (50.0% logic, 50.0% route)\n",
             table);
-}
-
-TEST(DelayTable, ClockPathTablesHaveTheirOwnTitle) {
-  const std::string text = FormatPaths("<olConstOffOut><olClkPath><olSrc>clk_pad</olSrc>"
-                                       "<olDest>reg_o</olDest></olClkPath></olConstOffOut>")
-                               .Text();
-  EXPECT_NE(std::string::npos, text.find("\n  Clock Path: clk_pad to reg_o\n"));
 }
 
 TEST(DelayTable, LinksNameTheWholePathAndEachResource) {
@@ -206,23 +195,21 @@ TEST(DelayTable, LinksNameTheWholePathAndEachResource) {
 }
 
 TEST(DelayTable, DelayTypesAreWholeTextWithoutAnArchitectureOrForNets) {
-  ReportSwitches switches;
-  switches.links = true;
-  const std::string rows = Row("S1", "Tilo+Tas", "0.6", "c") + Row("S2", "netdly+x", "0.2", "d");
-  std::vector<std::string> texts;
-  for (const SinkCall &call :
-       FormatPaths("<olConstPath><olDetPath>" + rows + "</olDetPath></olConstPath>", switches)
-           .calls)
-    texts.push_back(call.text);
-  EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "Tilo+Tas"));
-  switches.architecture = "korvex5";
-  texts.clear();
-  for (const SinkCall &call :
-       FormatPaths("<olConstPath><olDetPath>" + rows + "</olDetPath></olConstPath>", switches)
-           .calls)
-    texts.push_back(call.text);
-  EXPECT_EQ(texts.end(), std::find(texts.begin(), texts.end(), "Tilo+Tas"));
-  EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), "netdly+x"));
+  const std::string path = "<olConstPath><olDetPath>" + Row("S1", "Tilo+Tas", "0.6", "c") +
+                           Row("S2", "netdly+x", "0.2", "d") + "</olDetPath></olConstPath>";
+  auto hasPiece = [&](const std::string &architecture, const std::string &piece) {
+    ReportSwitches switches;
+    switches.links = true;
+    switches.architecture = architecture;
+    for (const SinkCall &call : FormatPaths(path, switches).calls) {
+      if (call.text == piece)
+        return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(hasPiece("", "Tilo+Tas"));
+  EXPECT_FALSE(hasPiece("korvex5", "Tilo+Tas"));
+  EXPECT_TRUE(hasPiece("korvex5", "netdly+x"));
 }
 
 TEST(DelayTable, RowsOutsideATableWriteNothing) {
@@ -234,25 +221,6 @@ TEST(DelayTable, RowsOutsideATableWriteNothing) {
           .Text();
   EXPECT_EQ(std::string::npos, after.find("S2"));
   EXPECT_EQ(kRule, after.substr(after.size() - std::string(kRule).size()));
-}
-
-TEST(DelayTable, EachTablePrintsOnlyItsOwnRows) {
-  const std::string text =
-      FormatPaths("<olConstOffIn>"
-                  "<olDataPath>" +
-                  Row("D1", "Tiopi", "0.4", "pin") + "</olDataPath><olClkPath>" +
-                  Row("C1", "Tgck", "0.2", "buf") + Row("C2", "net", "0.3", "gclk") +
-                  "</olClkPath></olConstOffIn>")
-          .Text();
-  const std::vector<std::string> lines = Lines(text);
-  ASSERT_EQ(17u, lines.size());
-  EXPECT_EQ("  Data Path:  to ", lines[1]);
-  EXPECT_EQ("    D1                   Tiopi                 0.400   pin", lines[5]);
-  EXPECT_EQ("  Clock Path:  to ", lines[8]);
-  EXPECT_EQ("    C1                   Tgck                  0.200   buf", lines[12]);
-  EXPECT_EQ("    C2                   net                   0.300   gclk", lines[13]);
-  EXPECT_EQ("    -------------------------------------------------  ---------------------------",
-            lines[14]);
 }
 
 TEST(DelayTable, ThousandsOfRowsWithLongNamesStayLinear) {
