@@ -3,6 +3,7 @@
 #pragma once
 
 #include "NodeToolkit.h"
+#include "Qv_TransformXml.h"
 #include "Xml_Node.h"
 
 namespace paths {
@@ -29,14 +30,14 @@ inline PathType ReadPathType(const Xml_Node &path) {
   return type;
 }
 
-// The path group of a constrained or unconstrained path, as a Qv_TransformXml::PathSection:
-// none unless the report lists both maximum and minimum paths.
-inline int PathGroup(bool reportMinPaths, PathType type) {
+// The path group of a constrained or unconstrained path: none unless the report lists both
+// maximum and minimum paths.
+inline Qv_TransformXml::PathSection PathGroup(bool reportMinPaths, PathType type) {
   if (!reportMinPaths)
-    return 0;
+    return Qv_TransformXml::kNoPathSection;
   if (type.fromTo)
-    return type.min ? 4 : 3;
-  return type.min ? 2 : 1;
+    return type.min ? Qv_TransformXml::kFastestPaths : Qv_TransformXml::kSlowestPaths;
+  return type.min ? Qv_TransformXml::kHoldPaths : Qv_TransformXml::kSetupPaths;
 }
 
 // Headline labels of constrained and unconstrained paths, indexed by path group.
