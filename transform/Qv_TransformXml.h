@@ -96,11 +96,36 @@ public:
   void olConstPath(Xml_Node &element);
   void olPathRptBanner(Xml_Node &element);
 
+  // The path-group subtopics of a constraint; kNoPathSection opens none.
+  enum PathSection { kNoPathSection, kSetupPaths, kHoldPaths, kSlowestPaths, kFastestPaths };
+  // Opens the subtopic of that group unless the current constraint has opened it already.
+  void OpenPathSection(int kind);
+  // The sink's index line of a path: value (when present), source, separator, destination.
+  void AddPathIndexEntry(const Xml_Node &path, const char *valueName, const char *separator);
+  // "label  name (BELType)" for a child that has text; nothing for one that has none.
+  void AddEndpointLine(const Xml_Node &parent, const char *label, const char *childName);
+  void AddValueLine(const char *label, double value);
+  void AddLevelsLine(const char *label, double value, int levels);
+  void AddClockLine(const Xml_Node &clock, const char *label);
+  // The first line of a listing: label, value and the equation that produced the value.
+  void AddHeadline(const char *label, double value, const StringBase &equation);
+  // Dispatches every descendant element of that name in document order; returns how many.
+  size_t DispatchDescendants(const Xml_Node &path, const char *name);
+
   // ---- Path delay table (report/paths/) ----
   void olDataPath(Xml_Node &element);
   void olDetPath(Xml_Node &element);
   void olClkPath(Xml_Node &element);
   void olPathDel(Xml_Node &element);
+
+  void AddPathDelayTable(Xml_Node &table, const char *title);
+  // Fills m_pathElements from the table's rows; returns the row elements it read, in the same
+  // order, so the table dispatches exactly the rows the records were built from.
+  Xml_NodeList CollectPathElements(Xml_Node &table);
+  // The link object of a table title: every BEL and net of the path, one per line.
+  StringBase BuildPathLinkText() const;
+  void AddDelayTypeText(const StringBase &name);
+  void AddRowResources(const PathElementRecord &record);
 
   // ---- Offset paths (report/paths/) ----
   void olConstOffIn(Xml_Node &element);
@@ -108,11 +133,19 @@ public:
   void olUnconstOffIn(Xml_Node &element);
   void olUnconstOffOut(Xml_Node &element);
 
+  // "  Data Path Delay: " and "  Clock Path Delay: " from the path's first table children.
+  void AddOffsetDelayLines(const Xml_Node &path);
+
   // ---- Unconstrained, hold-violation and relative-offset paths (report/paths/) ----
   void olUnconstPath(Xml_Node &element);
   void olRacePathRpt(Xml_Node &element);
   void olRacePath(Xml_Node &element);
   void olModOffOut(Xml_Node &element);
+
+  // "  delay  source   to   destination" of a relative offset-out path.
+  void AddRelativeDelayLine(const Xml_Node &path);
+  // A component name, as a "comp" link when links are enabled.
+  void AddComponentName(const StringBase &name);
 
   // ---- Path classification (pathdata/) ----
   // Classifies a listed path and, when it fails its constraint or is unconstrained, hands the

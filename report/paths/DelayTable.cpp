@@ -1,0 +1,257 @@
+// The delay table below a path listing: one row per logic or routing delay of the path, with
+// its location, delay type, delay and resources. The rows are collected before any prints, so a
+// row can see its neighbours (a net between two BELs links to both) and the title link can name
+// the whole path.
+#include <algorithm>
+#include <cstring>
+
+#include "Qv_TransformXml.h"
+#include "paths/PathListing.h"
+
+using namespace paths;
+
+namespace {
+
+// The location column is at least this wide, enough for the usual site names.
+constexpr int kDefaultLocationWidth = 21;
+// A site name longer than this comes from a damaged report; honouring it would pad every row
+// to that width. The data-sheet columns stop at the same width.
+constexpr int kMaxLocationWidth = 494;
+// The delay type field is this wide; a longer type pushes the delay to the right.
+constexpr int kDelayTypeWidth = 18;
+// The hold marker ends in this column of the delay type field.
+constexpr int kHoldMarkerEnd = 17;
+constexpr char kHoldMarker[] = "(-Th)";
+constexpr int kHoldMarkerLength = 5;
+// The rules draw at most this many dashes under the location, type and delay columns.
+constexpr int kRuleDashCount = 89;
+
+bool StartsWith(const StringBase &text, const char *prefix) {
+  return text.str().compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+} // namespace
+
+void Qv_TransformXml::olDataPath(Xml_Node &element) { AddPathDelayTable(element, "Data Path:"); }
+
+void Qv_TransformXml::olDetPath(Xml_Node &element) { AddPathDelayTable(element, "Data Path:"); }
+
+void Qv_TransformXml::olClkPath(Xml_Node &element) { AddPathDelayTable(element, "Clock Path:"); }
+
+Xml_NodeList Qv_TransformXml::CollectPathElements(Xml_Node &table) {
+  Xml_NodeList rows = table.getElementsByTagName("olPathDel");
+  m_pathElements.clear();
+  m_pathElements.reserve(rows.getLength());
+  for (const Xml_Node &row : rows) {
+    PathElementRecord record;
+    // A child given twice is read again: the later one wins.
+    for (Xml_Node child = row.getFirstChild(); !child.isNull(); child = child.getNextSibling()) {
+      if (!child.isElement())
+        continue;
+      const char *name = child.name();
+      if (m_nameSite.equals(name)) {
+        if (!m_hideLocationColumn) {
+          record.site.Empty();
+          GetNodeText(child, record.site);
+        }
+      } else if (m_nameDelType.equals(name)) {
+        record.delayType.Empty();
+        GetNodeText(child, record.delayType);
+      } else if (m_nameFanCnt.equals(name)) {
+        record.fanout = -1;
+        GetNodeInt(child, record.fanout);
+      } else if (m_nameDelInfo.equals(name)) {
+        // A delay that does not scan still counts as given; it prints as 0.000.
+        record.hasDelay = true;
+        record.delay = 0.0;
+        GetNodeDouble(child, record.delay);
+        record.accuracy.Empty();
+        GetAttribute(child, m_nameAcc.c_str(), record.accuracy);
+      } else if (m_nameComp.equals(name)) {
+        record.component.Empty();
+        GetNodeText(child, record.component);
+      } else if (m_nameBEL.equals(name)) {
+        StringBase bel;
+        if (GetNodeText(child, bel))
+          record.bels.push_back(bel);
+      }
+    }
+    m_pathElements.push_back(std::move(record));
+  }
+  return rows;
+}
+
+StringBase Qv_TransformXml::BuildPathLinkText() const {
+  StringBase text("\n");
+  for (const PathElementRecord &record : m_pathElements) {
+    if (record.delayType == "net") {
+      text += "Net:  ";
+      text += record.component;
+      text += "\n";
+      continue;
+    }
+    for (const StringBase &bel : record.bels) {
+      text += " Bel: ";
+      text += bel;
+      text += "\n";
+    }
+  }
+  return text;
+}
+
+void Qv_TransformXml::AddPathDelayTable(Xml_Node &table, const char *title) {
+  const Xml_NodeList rows = CollectPathElements(table);
+  m_pathElementIndex = -1;
+  m_locationWidth = kDefaultLocationWidth;
+  int maxSiteLen = 0;
+  if (!m_hideLocationColumn && GetAttributeInt(table, "maxSiteLen", maxSiteLen) &&
+      maxSiteLen > m_locationWidth)
+    m_locationWidth = std::min(maxSiteLen, kMaxLocationWidth - 1) + 1;
+  // Columns right of the location move with its width; without it they start at the margin.
+  const int location = m_hideLocationColumn ? 0 : m_locationWidth;
+
+  //   Data Path: reg_a to reg_b
+  AddText("\n");
+  AddText("  ");
+  StringBase source, destination;
+  GetChildText(table, "olSrc", source);
+  GetChildText(table, "olDest", destination);
+  StringBase titleText;
+  titleText.Format("%s %s to %s", title, source.c_str(), destination.c_str());
+  if (m_linksEnabled)
+    AddLinkOrText("path", titleText, BuildPathLinkText());
+  else
+    AddText(titleText);
+
+  //     Location             Delay type         Delay(ns)  Physical Resource
+  //                                                        Logical Resource(s)
+  //     -------------------------------------------------  -------------------
+  const int header = 4 + location;
+  AddFormattedText("\n%-*.*sDelay type         Delay(ns)  %s\n", header, header,
+                   m_hideLocationColumn ? "    " : "    Location                       ",
+                   m_hidePhysicalResources ? "Logical Resource(s)" : "Physical Resource");
+  if (!m_hidePhysicalResources)
+    AddFormattedText("%*s%s", 34 + location, " ", "Logical Resource(s)\n");
+  const StringBase dashes('-', kRuleDashCount, StringBase::npos);
+  const int rule = 28 + location;
+  AddFormattedText("    %*.*s  -------------------\n", rule, rule, dashes.c_str());
+
+  for (Xml_Node row : rows)
+    Dispatch(row);
+
+  //     -------------------------------------------------  ---------------------------
+  //     Total                                      1.250ns (0.750ns logic, 0.500ns route)
+  //                                                        (60.0% logic, 40.0% route)
+  AddFormattedText("    %*.*s  ---------------------------\n", rule, rule, dashes.c_str());
+  double total = 0.0, logic = 0.0, route = 0.0;
+  if (GetChildDouble(table, "olTotDel", total) && GetChildDouble(table, "olLogDel", logic) &&
+      GetChildDouble(table, "olRouteDel", route))
+    AddFormattedText("    %-*s%7.*f%s (%.*f%s logic, %.*f%s route)\n", 20 + location, "Total",
+                     kPrecision, total, kUnit, kPrecision, logic, kUnit, kPrecision, route, kUnit);
+  double logicShare = 0.0, routeShare = 0.0;
+  if (GetChildDouble(table, "olPctLog", logicShare) &&
+      GetChildDouble(table, "olPctRoute", routeShare))
+    AddFormattedText("    %*s(%.1f%% logic, %.1f%% route)\n", 30 + location, " ", logicShare,
+                     routeShare);
+}
+
+//     SLICE_X3Y7.CLK       Tcko      (-Th)    -0.250  reg_a
+void Qv_TransformXml::olPathDel(Xml_Node &row) {
+  ++m_pathElementIndex;
+  // Rows print only while a table walks the records it collected for them.
+  if (m_pathElementIndex < 0 || static_cast<size_t>(m_pathElementIndex) >= m_pathElements.size())
+    return;
+  const PathElementRecord &record = m_pathElements[static_cast<size_t>(m_pathElementIndex)];
+
+  if (!m_hideLocationColumn)
+    AddFormattedText("    %-*.*s", m_locationWidth, m_locationWidth, record.site.c_str());
+  StringBase name = record.delayType;
+  if (record.fanout != -1)
+    name.Format("%s (fanout=%d)", record.delayType.c_str(), record.fanout);
+  if (m_hideLocationColumn)
+    AddText("    ");
+  AddDelayTypeText(name);
+
+  StringBase holdTime;
+  const bool isHold =
+      GetAttribute(row, m_nameHoldTime.c_str(), holdTime) && m_true.equals(holdTime.c_str());
+  int length = static_cast<int>(std::min<size_t>(name.Length(), kDelayTypeWidth));
+  if (isHold && kHoldMarkerLength < kDelayTypeWidth - length) {
+    StringBase marker;
+    marker.Format("%*.*s", kHoldMarkerEnd - length, kHoldMarkerLength, kHoldMarker);
+    AddText(marker);
+    length += static_cast<int>(marker.Length());
+  }
+  if (length < kDelayTypeWidth)
+    AddFormattedText("%-*s ", kDelayTypeWidth - length, " ");
+
+  if (record.hasDelay) {
+    // A hold row reports the time the data must stay, so it counts against the slack.
+    const double delay = isHold ? Negated(record.delay) : record.delay;
+    char mark = ' ';
+    if (m_nameEst.equals(record.accuracy.c_str()))
+      mark = 'e';
+    else if (m_nameApprox.equals(record.accuracy.c_str()))
+      mark = '~';
+    AddFormattedText("%c%7.*f%c  ", mark, kPrecision, delay, ' ');
+  } else {
+    AddText("           ");
+  }
+  AddRowResources(record);
+}
+
+void Qv_TransformXml::AddDelayTypeText(const StringBase &name) {
+  if (!m_linksEnabled || m_architecture.IsEmpty() || StartsWith(name, "net")) {
+    AddText(name);
+    return;
+  }
+  // Each part of a compound delay name ("Tilo+Tcko") has its own help entry.
+  const std::string &text = name.str();
+  size_t start = 0;
+  for (;;) {
+    const size_t plus = text.find('+', start);
+    const size_t end = plus == std::string::npos ? text.size() : plus;
+    if (end > start)
+      AddLinkOrText("delayNameHelp", StringBase(text.data() + start, end - start), m_architecture);
+    if (plus == std::string::npos)
+      return;
+    AddText("+");
+    start = plus + 1;
+  }
+}
+
+void Qv_TransformXml::AddRowResources(const PathElementRecord &record) {
+  const size_t index = static_cast<size_t>(m_pathElementIndex);
+  if (record.delayType == "net") {
+    if (!m_linksEnabled || record.component.IsEmpty()) {
+      AddText(record.component + "\n");
+      return;
+    }
+    // A net between two BELs links to the connection as a whole, not just the net.
+    const bool inner = index > 0 && index + 1 < m_pathElements.size();
+    if (inner && !m_pathElements[index - 1].bels.empty() && !m_pathElements[index + 1].bels.empty())
+      AddLinkOrText("netpath", record.component,
+                    "Bel: " + m_pathElements[index - 1].bels.front() + "\nNet: " +
+                        record.component + "\nBel: " + m_pathElements[index + 1].bels.front());
+    else
+      AddLinkOrText("net", record.component, record.component);
+    AddText("\n");
+    return;
+  }
+
+  if (!m_hidePhysicalResources)
+    AddText(record.component + "\n");
+  const int indent = 34 + (m_hideLocationColumn ? 0 : m_locationWidth);
+  for (size_t i = 0; i < record.bels.size(); ++i) {
+    // Without the physical column the first BEL stands on the delay line itself.
+    if (i > 0 || !m_hidePhysicalResources)
+      AddFormattedText("%*s", indent, " ");
+    if (m_linksEnabled)
+      AddLinkOrText("bel", record.bels[i], record.bels[i]);
+    else
+      AddText(record.bels[i]);
+    AddText("\n");
+  }
+  if (m_hidePhysicalResources && record.bels.empty())
+    AddText("Delay has no logical resource correlation.\n");
+}

@@ -1,0 +1,184 @@
+// The remaining path kinds: unconstrained paths (listed with their delay instead of a slack),
+// the hold-violation report of a constraint with its paths, and relative offset-out paths.
+#include "Qv_TransformXml.h"
+#include "paths/PathListing.h"
+
+using namespace paths;
+
+namespace {
+
+bool IsSimpleMinPath(const Xml_Node &path) {
+  StringBase value;
+  return GetAttribute(path, "olSimpleMinPath", value) && value == "true";
+}
+
+} // namespace
+
+void Qv_TransformXml::olUnconstPath(Xml_Node &path) {
+  const PathType type = ReadPathType(path);
+  const bool simpleMin = IsSimpleMinPath(path);
+  const int group = PathGroup(m_reportMinPaths, type);
+  OpenPathSection(group);
+  AddPathIndexEntry(path, "olTotDel", "   to   ");
+
+  Xml_Node detail, sourceClock, destinationClock;
+  const bool hasDetail = FindChild(path, "olDetPath", detail);
+  const bool hasSourceClock = hasDetail && FindChild(detail, "olSrcClk", sourceClock);
+  const bool hasDestinationClock = hasDetail && FindChild(detail, "olDestClk", destinationClock);
+  const bool clocked = hasSourceClock && hasDestinationClock;
+
+  // Without both clocks, or on a simple minimum path, no skew enters the delay.
+  bool showSkew = true;
+  double totalDelay = 0.0;
+  const bool hasTotalDelay = GetChildDouble(path, "olTotDel", totalDelay);
+  if (hasTotalDelay) {
+    const bool combinational = !clocked || simpleMin;
+    const char *equation = path.name();
+    if (combinational)
+      equation = "olCombUnconstPath";
+    else if (type.min)
+      equation = "olUnconstMinPath";
+    showSkew = !combinational;
+    AddHeadline(kDelayLabels[group], totalDelay, SlackEquation(equation));
+  }
+
+  AddEndpointLine(path, "  Source: ", "olSrc");
+  AddEndpointLine(path, "  Destination: ", "olDest");
+
+  int levels = 0;
+  if (hasDetail) {
+    levels = -1;
+    GetChildInt(detail, "olLogLvls", levels);
+  }
+  double delay = totalDelay;
+  GetChildDouble(path, "olTotPathDel", delay);
+  if (levels >= 0)
+    AddLevelsLine("  Data Path Delay: ", delay, levels);
+  else
+    AddValueLine("  Data Path Delay: ", delay);
+
+  double skew = 0.0;
+  if (showSkew && GetChildDouble(path, "olClkSkew", skew))
+    AddValueLine("  Clock Path Skew: ", Negated(skew));
+
+  if (!simpleMin && hasSourceClock)
+    AddClockLine(sourceClock, "  Source Clock: ");
+  if (!simpleMin && hasDestinationClock)
+    AddClockLine(destinationClock, "  Destination Clock: ");
+  double uncertainty = 0.0;
+  if (clocked && GetChildDouble(path, "olClkUncert", uncertainty))
+    AddValueLine("  Clock Uncertainty: ", uncertainty);
+
+  if (m_linksEnabled && !m_advancedReport)
+    AddImprovementWizardForPath(path);
+
+  if (DispatchDescendants(path, "olDetPath") > 0)
+    AddText(StringBase("\n") + kDashRule);
+}
+
+void Qv_TransformXml::olRacePathRpt(Xml_Node &element) {
+  const StringBase title = "Hold Violations: " + m_constraintName;
+  BeginSubtopic(title, 1, true);
+  //   --------------------------------------------------------------------------------
+  //   Hold Violations: TS_core_clk
+  //   --------------------------------------------------------------------------------
+  AddText(kDashRule);
+  AddText(title);
+  AddText(StringBase("\n") + kDashRule);
+  DispatchDescendants(element, "olRacePath");
+}
+
+void Qv_TransformXml::olRacePath(Xml_Node &path) {
+  AddPathIndexEntry(path, "olSlack", "   to   ");
+  double slack = 0.0;
+  if (GetChildDouble(path, "olSlack", slack))
+    AddHeadline("Hold Violation: ", slack, SlackEquation(path.name()));
+  AddEndpointLine(path, "  Source: ", "olSrc");
+  AddEndpointLine(path, "  Destination: ", "olDest");
+  double requirement = 0.0;
+  if (GetChildDouble(path, "olDelConst", requirement))
+    AddValueLine("  Requirement: ", requirement);
+
+  Xml_Node detail;
+  if (!FindChild(path, "olDetPath", detail)) {
+    AddLevelsLine("  Data Path Delay: ", requirement - slack, 0);
+  } else {
+    int levels = -1;
+    GetChildInt(detail, "olLogLvls", levels);
+    double delay = 0.0;
+    if (GetChildDouble(detail, "olTotDel", delay)) {
+      if (levels >= 0)
+        AddLevelsLine("  Data Path Delay: ", delay, levels);
+      else
+        AddValueLine("  Data Path Delay: ", delay);
+    }
+  }
+
+  // A hold check fails when the destination clock is late, so the skew is shown as stored.
+  double skew = 0.0;
+  GetChildDouble(path, "olClkSkew", skew);
+  AddValueLine("  Positive Clock Path Skew: ", skew);
+
+  Xml_Node clock;
+  if (FindChild(detail, "olSrcClk", clock))
+    AddClockLine(clock, "  Source Clock: ");
+  if (FindChild(detail, "olDestClk", clock))
+    AddClockLine(clock, "  Destination Clock: ");
+  double uncertainty = 0.0;
+  if (GetChildDouble(path, "olClkUncert", uncertainty))
+    AddValueLine("  Clock Uncertainty: ", uncertainty);
+
+  if (m_linksEnabled)
+    AddImprovementWizardForPath(path);
+
+  DispatchDescendants(path, "olDetPath");
+  AddText(StringBase("\n") + kDashRule);
+}
+
+void Qv_TransformXml::AddComponentName(const StringBase &name) {
+  if (m_linksEnabled)
+    AddLinkOrText("comp", name, name);
+  else
+    AddText(name);
+}
+
+//            0.310ns delay dout_0   to   dout_3
+void Qv_TransformXml::AddRelativeDelayLine(const Xml_Node &path) {
+  double delay = 0.0;
+  if (GetChildDouble(path, "olDataDel", delay))
+    AddFormattedText("         %7.*f%s delay ", kPrecision, delay, kUnit);
+  StringBase source, destination;
+  if (GetChildText(path, "olDataSrc", source))
+    AddComponentName(source);
+  AddText("   to   ");
+  if (GetChildText(path, "olDataDest", destination))
+    AddComponentName(destination);
+  AddText("\n");
+}
+
+// Slack:    -0.120ns dout_3 relative to
+//            0.310ns delay dout_0   to   dout_3
+void Qv_TransformXml::olModOffOut(Xml_Node &path) {
+  StringBase entry;
+  double slack = 0.0;
+  const bool hasSlack = GetChildDouble(path, "olSlack", slack);
+  if (hasSlack)
+    entry.Format("%7.*f%s ", kPrecision, slack, kUnit);
+  StringBase destination;
+  const bool hasDestination = GetChildText(path, "olDest", destination);
+  entry += destination;
+  AddIndex(entry, hasSlack && slack < 0.0);
+
+  if (hasSlack)
+    AddFormattedText("Slack:   %7.*f%s ", kPrecision, slack, kUnit);
+  if (hasDestination)
+    AddComponentName(destination);
+  AddText(" relative to\n");
+  AddRelativeDelayLine(path);
+
+  if (m_linksEnabled)
+    AddImprovementWizardForPath(path);
+
+  DispatchDescendants(path, "olDataPath");
+  AddText(kDashRule);
+}

@@ -1,0 +1,192 @@
+// The frame every path listing shares (index entry, headline, end points, value and clock
+// lines, table dispatch, closing rule), the constrained path that uses it in full, and the path
+// report banner.
+#include <cstring>
+
+#include "Qv_TransformXml.h"
+#include "paths/PathListing.h"
+
+using namespace paths;
+
+void Qv_TransformXml::OpenPathSection(int kind) {
+  bool *first = nullptr;
+  const char *title = nullptr;
+  switch (kind) {
+  case kSetupPaths:
+    first = &m_firstSetupPaths;
+    title = "Setup Paths";
+    break;
+  case kHoldPaths:
+    first = &m_firstHoldPaths;
+    title = "Hold Paths";
+    break;
+  case kSlowestPaths:
+    first = &m_firstSlowestPaths;
+    title = "Slowest Paths";
+    break;
+  case kFastestPaths:
+    first = &m_firstFastestPaths;
+    title = "Fastest Paths";
+    break;
+  default:
+    return;
+  }
+  if (!*first)
+    return;
+  BeginSubtopic(title, 2, false);
+  *first = false;
+}
+
+//   -0.250ns reg_a   to   reg_b
+void Qv_TransformXml::AddPathIndexEntry(const Xml_Node &path, const char *valueName,
+                                        const char *separator) {
+  StringBase entry;
+  double value = 0.0;
+  const bool hasValue = GetChildDouble(path, valueName, value);
+  if (hasValue)
+    entry.Format("%7.*f%s ", kPrecision, value, kUnit);
+  StringBase source, destination;
+  GetChildText(path, "olSrc", source);
+  GetChildText(path, "olDest", destination);
+  entry += source;
+  entry += separator;
+  entry += destination;
+  // Only a failing slack marks the entry as an error; delays and offsets never do.
+  const bool failing = hasValue && std::strcmp(valueName, "olSlack") == 0 && value < 0.0;
+  AddIndex(entry, failing);
+}
+
+//   Source:               reg_a (FF)
+void Qv_TransformXml::AddEndpointLine(const Xml_Node &parent, const char *label,
+                                      const char *childName) {
+  Xml_Node child;
+  StringBase name;
+  if (!FindChild(parent, childName, child) || !GetNodeText(child, name) || name.IsEmpty())
+    return;
+  AddFormattedText("%-*s", kLabelWidth, label);
+  if (m_linksEnabled)
+    AddLinkOrText("bel", name, name);
+  else
+    AddText(name);
+  StringBase belType;
+  if (GetAttribute(child, "BELType", belType))
+    AddFormattedText(" (%s)", belType.c_str());
+  AddText("\n");
+}
+
+//   Requirement:          5.000ns
+void Qv_TransformXml::AddValueLine(const char *label, double value) {
+  AddFormattedText("%-*s%.*f%s\n", kLabelWidth, label, kPrecision, value, kUnit);
+}
+
+//   Data Path Delay:      5.100ns (Levels of Logic = 3)
+void Qv_TransformXml::AddLevelsLine(const char *label, double value, int levels) {
+  AddFormattedText("%-*s%.*f%s (Levels of Logic = %d)\n", kLabelWidth, label, kPrecision, value,
+                   kUnit, levels);
+}
+
+//   Source Clock:         clk rising at 0.000ns (local)
+void Qv_TransformXml::AddClockLine(const Xml_Node &clock, const char *label) {
+  StringBase name;
+  GetNodeText(clock, name);
+  AddFormattedText("%-*s%s", kLabelWidth, label, name.c_str());
+  StringBase edge;
+  if (GetAttribute(clock, m_nameEdge.c_str(), edge))
+    AddText(m_nameRising.equals(edge.c_str()) ? " rising" : " falling");
+  double arrival = 0.0;
+  if (GetAttributeDouble(clock, "olArriveTime", arrival))
+    AddFormattedText(" at %.*f%s", kPrecision, arrival, kUnit);
+  StringBase resource;
+  if (GetAttribute(clock, "olClkRes", resource))
+    AddFormattedText(" (%s)", resource.c_str());
+  AddText("\n");
+}
+
+// Slack:                  -0.250ns (requirement - (data path - clock path skew + uncertainty))
+void Qv_TransformXml::AddHeadline(const char *label, double value, const StringBase &equation) {
+  AddFormattedText("%-*s%.*f%s %s\n", kLabelWidth, label, kPrecision, value, kUnit,
+                   equation.c_str());
+}
+
+size_t Qv_TransformXml::DispatchDescendants(const Xml_Node &path, const char *name) {
+  const Xml_NodeList found = path.getElementsByTagName(name);
+  for (Xml_Node element : found)
+    Dispatch(element);
+  return found.getLength();
+}
+
+void Qv_TransformXml::olConstPath(Xml_Node &path) {
+  const PathType type = ReadPathType(path);
+  const int group = PathGroup(m_reportMinPaths, type);
+  OpenPathSection(group);
+  AddPathIndexEntry(path, "olSlack", "   to   ");
+
+  Xml_Node detail, sourceClock, destinationClock;
+  const bool hasDetail = FindChild(path, "olDetPath", detail);
+  const bool hasSourceClock = hasDetail && FindChild(detail, "olSrcClk", sourceClock);
+  const bool hasDestinationClock = hasDetail && FindChild(detail, "olDestClk", destinationClock);
+  const bool clocked = hasSourceClock && hasDestinationClock;
+
+  // A path with a clock missing is combinational: its slack has no skew term, and the skew
+  // line is left out with it.
+  bool showSkew = true;
+  double slack = 0.0;
+  if (GetChildDouble(path, "olSlack", slack)) {
+    const char *equation = path.name();
+    if (!clocked)
+      equation = "olCombConstPath";
+    else if (type.min && !type.fromTo)
+      equation = "olConstMinPath";
+    showSkew = clocked;
+    AddHeadline(kSlackLabels[group], slack, SlackEquation(equation));
+  }
+
+  AddEndpointLine(path, "  Source: ", "olSrc");
+  AddEndpointLine(path, "  Destination: ", "olDest");
+
+  double requirement = 0.0;
+  if (GetChildDouble(path, "olDelConst", requirement))
+    AddValueLine("  Requirement: ", requirement);
+
+  int levels = 0;
+  if (hasDetail) {
+    levels = -1;
+    GetChildInt(detail, "olLogLvls", levels);
+  }
+  double delay = 0.0;
+  if (!GetChildDouble(path, "olTotPathDel", delay))
+    delay = requirement - slack;
+  if (levels >= 0)
+    AddLevelsLine("  Data Path Delay: ", delay, levels);
+  else
+    AddValueLine("  Data Path Delay: ", delay);
+
+  double skew = 0.0;
+  GetChildDouble(path, "olClkSkew", skew);
+  if (showSkew)
+    AddValueLine("  Clock Path Skew: ", Negated(skew));
+
+  if (hasSourceClock)
+    AddClockLine(sourceClock, "  Source Clock: ");
+  if (hasDestinationClock)
+    AddClockLine(destinationClock, "  Destination Clock: ");
+  double uncertainty = 0.0;
+  if (clocked && GetChildDouble(path, "olClkUncert", uncertainty))
+    AddValueLine("  Clock Uncertainty: ", uncertainty);
+
+  if (m_linksEnabled)
+    AddImprovementWizardForPath(path);
+
+  if (DispatchDescendants(path, "olDetPath") > 0)
+    AddText("\n");
+  AddText(kDashRule);
+}
+
+void Qv_TransformXml::olPathRptBanner(Xml_Node &element) {
+  StringBase text;
+  if (!GetNodeText(element, text))
+    return;
+  AddText("\n");
+  AddText(text);
+  AddText(kDashRule);
+}
