@@ -1,4 +1,6 @@
+#include <climits>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 
 #include "NodeToolkit.h"
@@ -16,10 +18,19 @@ bool ScanDouble(const char *text, double &value) {
 }
 
 bool ScanInt(const char *text, int &value) {
-  int scanned;
-  if (UT_STR::SScanf(text, "%d", &scanned) != 1)
+  // What "%d" accepts (blanks, a sign, decimal digits, anything after ignored), but a number
+  // beyond the int range saturates instead of wrapping: sscanf leaves that case undefined, and
+  // a limit of 99999999999 must not print as some unrelated number.
+  char *end = nullptr;
+  const long long scanned = std::strtoll(text, &end, 10);
+  if (end == text)
     return false;
-  value = scanned;
+  if (scanned > INT_MAX)
+    value = INT_MAX;
+  else if (scanned < INT_MIN)
+    value = INT_MIN;
+  else
+    value = static_cast<int>(scanned);
   return true;
 }
 

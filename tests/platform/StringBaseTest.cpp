@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "NodeToolkit.h"
 #include "StringBase.h"
 
@@ -53,6 +55,13 @@ TEST(Scanning, FollowsSscanfRules) {
   EXPECT_EQ(9, count);
   EXPECT_TRUE(ScanInt("12abc", count));
   EXPECT_EQ(12, count);
+  EXPECT_FALSE(ScanInt("- 3", count));
+  EXPECT_TRUE(ScanInt(" +7", count));
+  EXPECT_EQ(7, count);
+  EXPECT_TRUE(ScanInt("99999999999", count));
+  EXPECT_EQ(INT_MAX, count);
+  EXPECT_TRUE(ScanInt("-99999999999999999999999", count));
+  EXPECT_EQ(INT_MIN, count);
 }
 
 } // namespace
