@@ -142,12 +142,19 @@ TEST_F(Cli, EventsAreJsonLinesOfEverySinkCall) {
       Execute("--format events " +
               Report("w.xml", "<olReport><olWarn>tab\there \"q\" \xc3\xa9</olWarn></olReport>"));
   EXPECT_EQ(0, run.exitCode) << run.err;
-  // The warning handler comes with the message handlers; until then nothing is formatted.
-  if (!run.out.empty()) {
-    EXPECT_NE(std::string::npos,
-              run.out.find("{\"call\":\"AddMessageIndex\",\"text\":\"tab\\there \\\"q\\\" "
-                           "\xc3\xa9\",\"type\":1}\n"));
-  }
+  EXPECT_EQ(0u, run.out.find("{\"call\":\"AddMessageIndex\",\"text\":\"tab\\there \\\"q\\\" "
+                             "\xc3\xa9\",\"type\":1}\n"));
+  EXPECT_NE(std::string::npos, run.out.find("{\"call\":\"AddText\",\"text\":\"tab\\there"));
+}
+
+TEST_F(Cli, AReportThatBreaksOffKeepsWhatWasFormattedBeforeTheBreak) {
+  CliRun run = Execute(Report("cut.xml", "<olReport><olPathRptBanner>Banner %s%n\n"
+                                         "</olPathRptBanner><olBody><olHead><olDesign>x"));
+  EXPECT_EQ(1, run.exitCode);
+  EXPECT_EQ("\nBanner %s%n\n"
+            "--------------------------------------------------------------------------------\n",
+            run.out);
+  EXPECT_NE(std::string::npos, run.err.find("Premature end of data in tag olDesign line 2"));
 }
 
 } // namespace

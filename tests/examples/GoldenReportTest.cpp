@@ -1,0 +1,53 @@
+// The bundled example, formatted through the public interface and through qv-report, must match
+// its checked-in output byte for byte. The golden file is updated deliberately, after reading
+// the difference line by line.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Qv_FormatXmlReport.h"
+
+namespace {
+
+const std::string kExample = std::string(QV_SOURCE_DIR) + "/examples/demo-report.xml";
+const std::string kGolden = std::string(QV_SOURCE_DIR) + "/examples/demo-report.txt";
+
+std::string ReadFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class StringSink : public Qv_DisplayXml {
+public:
+  std::string text;
+  void AddText(const StringBase &piece) override { text += piece.str(); }
+};
+
+TEST(GoldenReport, LibraryOutputMatchesTheCheckedInText) {
+  StringSink sink;
+  Qv_FormatOptions options;
+  Qv_FormatXmlReport report(kExample.c_str(), &sink, options);
+  ASSERT_TRUE(report.Format());
+  const std::string golden = ReadFile(kGolden);
+  ASSERT_FALSE(golden.empty());
+  EXPECT_EQ(golden, sink.text);
+}
+
+TEST(GoldenReport, CommandLineOutputMatchesTheCheckedInText) {
+  const std::string command = std::string("'") + QV_CLI_PATH + "' '" + kExample + "'";
+  std::FILE *pipe = popen(command.c_str(), "r");
+  ASSERT_NE(nullptr, pipe);
+  std::string output;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, n);
+  EXPECT_EQ(0, pclose(pipe));
+  EXPECT_EQ(ReadFile(kGolden), output);
+}
+
+} // namespace
