@@ -21,8 +21,10 @@ bool Contains(const StringBase &text, const char *part) {
 
 } // namespace
 
-Qv_PathDataBuilder::Qv_PathDataBuilder() {
-  m_handlers = {
+Qv_PathDataBuilder::Qv_PathDataBuilder() : m_handlers(Handlers()) {}
+
+const Qv_PathDataBuilder::HandlerTable &Qv_PathDataBuilder::Handlers() {
+  static const HandlerTable table = {
       {"olConstOffIn", &Qv_PathDataBuilder::OffsetInPath},
       {"olConstOffOut", &Qv_PathDataBuilder::OffsetOutPath},
       {"olModOffOut", &Qv_PathDataBuilder::OffsetOutPath},
@@ -35,6 +37,7 @@ Qv_PathDataBuilder::Qv_PathDataBuilder() {
       {"olDataPath", &Qv_PathDataBuilder::PathDetail},
       {"olPathDel", &Qv_PathDataBuilder::DelayLine},
   };
+  return table;
 }
 
 Qv_PathDataBuilder::~Qv_PathDataBuilder() = default;

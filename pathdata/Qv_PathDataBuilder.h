@@ -75,7 +75,11 @@ private:
   void ExamineStateMachine(Xml_Node &line);
   void ApplyClockRule(Qv_PathDataImpl &record) const;
 
-  std::map<StringBase, Handler, NameLess> m_handlers;
+  using HandlerTable = std::map<StringBase, Handler, NameLess>;
+  // Built once per process: every builder reads the same immutable table, so classifying a
+  // path costs no table construction.
+  static const HandlerTable &Handlers();
+  const HandlerTable &m_handlers;
   StringBase m_sourceClock;
   StringBase m_destClock;
   StringBase m_maxNetDelayNet;

@@ -104,6 +104,7 @@ void DocumentData::freeSubtree(NodeData *root) {
       else
         node->value.clear();
       node->attributes.clear();
+      node->mark = 0;
       freeNodes.push_back(node);
     } else {
       delete node;

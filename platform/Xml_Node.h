@@ -33,6 +33,9 @@ struct NodeData {
   std::string value;          // the text of a text node
   std::vector<Attribute> attributes;
   int type = 0;
+  // Free for the parser's client to tag the node (for example with what its name means), so
+  // the answer is looked up once per element.
+  int mark = 0;
 };
 
 } // namespace xml_detail
@@ -80,6 +83,13 @@ public:
   // Every descendant element (not only children) named `name`, in document order; "*" matches
   // every element.
   Xml_NodeList getElementsByTagName(const char *name) const;
+
+  // The client's tag of the node (see NodeData::mark); 0 for a null handle.
+  int getMark() const { return m_data ? m_data->mark : 0; }
+  void setMark(int mark) {
+    if (m_data)
+      m_data->mark = mark;
+  }
 
   xml_detail::NodeData *data() const { return m_data; }
 

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <vector>
 
 #include "NodeToolkit.h"
@@ -328,8 +327,14 @@ private:
   bool IsSectionNameCached(const char *internedName);
 
   // Section answers per interned element name of the current parse, so the list is searched
-  // once per distinct name rather than once per node.
-  std::unordered_map<const char *, bool> m_sectionNameCache;
+  // about once per distinct name rather than once per node: a small direct-mapped cache keyed
+  // by the name's address, which a parse keeps unique and stable.
+  struct SectionNameSlot {
+    const char *name = nullptr;
+    bool isSection = false;
+  };
+  static constexpr size_t kSectionNameSlots = 256;
+  SectionNameSlot m_sectionNameCache[kSectionNameSlots];
   // Section elements open around the parser's position; nodes completed while none is open
   // are never read by any handler and are dropped at once.
   int m_openSections = 0;

@@ -1,18 +1,31 @@
 #include <climits>
+#include <cctype>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
 #include "NodeToolkit.h"
 #include "Qv_TransformXml.h"
-#include "UT_STR.h"
 
 StringBase ToStringBase(const Xml_String &text) { return StringBase(text.c_str(), text.length()); }
 
 bool ScanDouble(const char *text, double &value) {
-  double scanned;
-  if (UT_STR::SScanf(text, "%lf", &scanned) != 1)
+  // strtod reads what "%lf" reads, without sscanf's per-call stream set-up.
+  char *end = nullptr;
+  const double scanned = std::strtod(text, &end);
+  if (end == text)
     return false;
+  // The one difference: sscanf commits to a "0x" prefix and fails when no hex digit follows,
+  // where strtod backs up and reads the 0. Keep sscanf's answer.
+  if ((*end == 'x' || *end == 'X') && end[-1] == '0') {
+    const char *digits = text;
+    while (std::isspace(static_cast<unsigned char>(*digits)))
+      ++digits;
+    if (*digits == '+' || *digits == '-')
+      ++digits;
+    if (digits == end - 1)
+      return false;
+  }
   value = scanned;
   return true;
 }

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <exception>
 
 #include "HandlerRegistry.h"
@@ -13,6 +14,9 @@ constexpr const char *kRevision = "$Revision: 1.6 $";
 constexpr int kParseExceptionLine = 816;
 constexpr int kXmlExceptionLine = 823;
 constexpr int kUnknownExceptionLine = 828;
+
+// Node tag of an element whose name is in the section list.
+constexpr int kSectionMark = 1;
 
 struct SlackEquationRow {
   const char *pathKind;
@@ -99,7 +103,8 @@ bool Qv_TransformXml::FormatMemory(const char *data, size_t size, const char *na
 }
 
 bool Qv_TransformXml::RunParse(const char *fileName, const char *data, size_t size) {
-  m_sectionNameCache.clear();
+  for (SectionNameSlot &slot : m_sectionNameCache)
+    slot = SectionNameSlot();
   m_openSections = 0;
   const char *reportName = m_fileName.c_str();
   try {
@@ -135,16 +140,23 @@ bool Qv_TransformXml::IsSectionElement(const char *name) const {
 }
 
 bool Qv_TransformXml::IsSectionNameCached(const char *internedName) {
-  auto found = m_sectionNameCache.find(internedName);
-  if (found != m_sectionNameCache.end())
-    return found->second;
-  const bool isSection = IsSectionElement(internedName);
-  m_sectionNameCache.emplace(internedName, isSection);
-  return isSection;
+  // Interned names lie a few bytes apart, so the address is mixed (Fibonacci hashing) before
+  // its top bits pick the slot.
+  const uint64_t address = reinterpret_cast<uintptr_t>(internedName);
+  const size_t index = static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> 56);
+  SectionNameSlot &slot = m_sectionNameCache[index % kSectionNameSlots];
+  if (slot.name != internedName) {
+    slot.name = internedName;
+    slot.isSection = IsSectionElement(internedName);
+  }
+  return slot.isSection;
 }
 
 void Qv_TransformXml::nodeStarted(Xml_Node element) {
-  if (IsSectionNameCached(element.name()))
+  // Tagged once here, read when the element (or a text inside it) completes.
+  const bool isSection = IsSectionNameCached(element.name());
+  element.setMark(isSection ? kSectionMark : 0);
+  if (isSection)
     ++m_openSections;
 }
 
@@ -154,7 +166,7 @@ void Qv_TransformXml::nodeCompleted(Xml_Node node) {
   Xml_Node element = node.isText() ? node.getParentNode() : node;
   if (!element.isElement())
     return;
-  const bool isSection = IsSectionNameCached(element.name());
+  const bool isSection = element.getMark() == kSectionMark;
   if (isSection) {
     FormatSection(element);
   } else if (m_openSections > 0) {
