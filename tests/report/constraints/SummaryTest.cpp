@@ -8,20 +8,8 @@ const std::string kSummaryHead = "\n\nTiming summary:\n---------------\n";
 
 std::string Sum(const std::string &children) { return Report("<olSum>" + children + "</olSum>"); }
 
-TEST(TimingSummary, CountsScanOrDefaultToZero) {
-  for (const auto &[children, line, flag] :
-       {std::tuple{"<olErrCnt>abc</olErrCnt><olScore/>", "Timing errors: 0  Score: 0", "false"},
-        {"<olErrCnt>7</olErrCnt><olScore>1236.6</olScore>", "Timing errors: 7  Score: 1237",
-         "true"}}) {
-    FormatResult result = FormatXml(Sum(children));
-    EXPECT_EQ(kSummaryHead + "\n" + line + "\n", result.Text()) << children;
-    EXPECT_EQ(std::vector<std::string>{std::string("Timing summary|0|") + flag},
-              Calls(result.sink, SinkCall::Subtopic));
-  }
-}
-
 TEST(TimingSummary, CoverageComesBeforeTheStatistics) {
-  FormatResult result = FormatXml(Sum(R"(<olErrCnt>3</olErrCnt><olScore>1236</olScore>
+  FormatResult result = FormatXml(Sum(R"(<olErrCnt>3</olErrCnt><olScore>1235.6</olScore>
     <olStats>
       <olMaxFreq>118.878</olMaxFreq><olMinPer>8.412</olMinPer><olMinOutAfterClk>-0.25</olMinOutAfterClk>
       <olMaxCombDel>6.25</olMaxCombDel><olMaxFromToDel>7.5</olMaxFromToDel>
@@ -46,6 +34,7 @@ TEST(TimingSummary, CoverageComesBeforeTheStatistics) {
           "   Minimum output required time after clock:  -0.250ns\n"
           "\n",
       result.Text());
+  EXPECT_EQ(Lines{"Timing summary|0|true"}, Calls(result.sink, SinkCall::Subtopic));
 }
 
 TEST(ConstraintCoverage, NeedsAllThreeCountsAndThePercentageIsOptional) {
@@ -80,6 +69,7 @@ TEST(DesignStatistics, HiddenStatisticsAreAskedForEachTime) {
                                   options);
   EXPECT_EQ(kSummaryHead + "\nTiming errors: 0  Score: 0\n", result.Text());
   EXPECT_EQ(2, options.statisticsQuestions);
+  EXPECT_EQ(Lines{"Timing summary|0|false"}, Calls(result.sink, SinkCall::Subtopic));
 }
 
 } // namespace

@@ -6,56 +6,49 @@
 
 namespace {
 
-TEST(ClockToPadTable, WithoutLinksNameColumnIsAtLeastFifteen) {
-  // Rows without a pad or a time are left out.
-  FormatResult result = FormatXml(InDataSheet(R"(
-    <olClk2PadList><olSrc>sys_clk</olSrc>
-      <olClk2Pad><olDest>dout_0</olDest><olTime olEdge="olRising">3.21</olTime></olClk2Pad>
-      <olClk2Pad><olDest>dout_1</olDest><olTime>late</olTime></olClk2Pad>
-      <olClk2Pad><olTime>1.0</olTime></olClk2Pad>
-    </olClk2PadList>)"));
-  EXPECT_EQ(kDataSheetHeading + "\nClock sys_clk to Pad\n"
-                                "---------------+------------+\n"
-                                "Destination Pad| clk to PAD |\n"
-                                "---------------+------------+\n"
-                                "dout_0         |       3.210|\n"
-                                "---------------+------------+\n",
-            result.Text());
-  auto entries = result.sink.Calls(SinkCall::Index);
-  ASSERT_EQ(1u, entries.size());
-  EXPECT_EQ("Clock sys_clk to Pad", entries[0].text);
-}
-
 TEST(ClockToPadTable, WithLinksShowsTheEdgeAndSizesToTheLongestName) {
-  RecordingSink sink = FormatLinked(InDataSheet(R"(
+  // Rows without a pad or a time are left out.
+  const std::string list = InDataSheet(R"(
     <olClk2PadList><olSrc>sys_clk</olSrc>
       <olClk2Pad><olDest>ddr_dq_pad_out_07_tx</olDest>
         <olTime olEdge="olRising">2.345</olTime></olClk2Pad>
       <olClk2Pad><olDest>dout_1</olDest><olTime olEdge="olFalling">2.5</olTime></olClk2Pad>
       <olClk2Pad><olDest>dout_2</olDest><olTime olEdge="olBoth">2.6</olTime></olClk2Pad>
-    </olClk2PadList>)"));
-  EXPECT_EQ("--------------------+------------+\n"
-            "                    | clk (edge) |\n"
-            "Destination Pad     |   to PAD   |\n"
-            "--------------------+------------+\n"
-            "ddr_dq_pad_out_07_tx|    2.345(R)|\n"
-            "dout_1              |    2.500(F)|\n"
-            "dout_2              |    2.600(X)|\n"
-            "--------------------+------------+\n",
-            After(sink.Text(), "\nClock sys_clk to Pad\n"));
+      <olClk2Pad><olDest>dout_3</olDest><olTime>late</olTime></olClk2Pad>
+      <olClk2Pad><olTime>1.0</olTime></olClk2Pad>
+    </olClk2PadList>)");
+  RecordingSink sink = FormatLinked(list);
+  EXPECT_EQ(kDataSheetHeading + "\nClock sys_clk to Pad\n"
+                                "--------------------+------------+\n"
+                                "                    | clk (edge) |\n"
+                                "Destination Pad     |   to PAD   |\n"
+                                "--------------------+------------+\n"
+                                "ddr_dq_pad_out_07_tx|    2.345(R)|\n"
+                                "dout_1              |    2.500(F)|\n"
+                                "dout_2              |    2.600(X)|\n"
+                                "--------------------+------------+\n",
+            sink.Text());
+  auto entries = sink.Calls(SinkCall::Index);
+  ASSERT_EQ(1u, entries.size());
+  EXPECT_EQ("Clock sys_clk to Pad", entries[0].text);
+  const std::string plain = FormatPlain(list);
+  EXPECT_TRUE(HasLine(plain, "Destination Pad     | clk to PAD |"));
+  EXPECT_TRUE(HasLine(plain, "dout_1              |       2.500|"));
 }
 
-TEST(ClockToPadTable, NameColumnStopsAt33AndCountsTheClock) {
+TEST(ClockToPadTable, NameColumnIsBetween15And33AndCountsTheClock) {
   // 40 characters: the column stops at 33 and the name keeps its last 33. A later list sizes
   // afresh, and the clock's own name counts toward the width.
   const std::string text = FormatPlain(InDataSheet(R"(
     <olClk2PadList><olClk2Pad><olDest>top/u_io_ring/u_bank_3/obuf_sdram_dq[12]</olDest>
       <olTime>4</olTime></olClk2Pad></olClk2PadList>
     <olClk2PadList><olSrc>clk_from_the_mmcm_x2</olSrc>
-      <olClk2Pad><olDest>q</olDest><olTime>1</olTime></olClk2Pad></olClk2PadList>)"));
+      <olClk2Pad><olDest>q</olDest><olTime>1</olTime></olClk2Pad></olClk2PadList>
+    <olClk2PadList><olClk2Pad><olDest>p</olDest><olTime>2</olTime></olClk2Pad></olClk2PadList>)"));
   EXPECT_TRUE(HasLine(text, "Destination Pad                  | clk to PAD |"));
   EXPECT_TRUE(HasLine(text, "o_ring/u_bank_3/obuf_sdram_dq[12]|       4.000|"));
   EXPECT_TRUE(HasLine(text, "q                   |       1.000|"));
+  EXPECT_TRUE(HasLine(text, "p              |       2.000|"));
 }
 
 TEST(ClockToOutTable, RepeatsNoPadAndPrintsTimesAsWritten) {

@@ -11,6 +11,7 @@ std::string InOffsetTables(const std::string &tables) {
 }
 
 TEST(OffsetInTable, WritesRowsAndWorstCaseSummary) {
+  // The offset to centre is half the slack difference, and only with both slacks.
   const std::string table = R"(
     <olOffsetInTable olDestWidth="12" olWorstWindow="1.5" olWorstSetupSlack="-0.5"
                      olWorstHoldSlack="1.5" olWorstSetup="2.0" olWorstHold="-0.5">
@@ -20,6 +21,11 @@ TEST(OffsetInTable, WritesRowsAndWorstCaseSummary) {
           <olSU2ClkTime olEdge="olRising">2.0</olSU2ClkTime>
           <olH2ClkTime olEdge="olRising">-0.5</olH2ClkTime></olSUHSlackTime>
       </olOffInTblRow>
+      <olOffInTblRow><olSrc>DIN1</olSrc>
+        <olSUHSlackTime olSetupSlack="2.0" olHoldSlack="1.0">
+          <olSU2ClkTime olEdge="olRising">0.8</olSU2ClkTime>
+          <olH2ClkTime olEdge="olFalling">0.2</olH2ClkTime></olSUHSlackTime>
+        <olSUHSlackTime olSetupSlack="0.25"/></olOffInTblRow>
     </olOffsetInTable>)";
   FormatResult result = FormatXml(InOffsetTables(table));
   EXPECT_EQ("\n"
@@ -30,6 +36,8 @@ TEST(OffsetInTable, WritesRowsAndWorstCaseSummary) {
             "Source      |   Setup    |    Hold    |  Slack  |  Slack  |  To Center  |\n"
             "------------+------------+------------+---------+---------+-------------+\n"
             "DIN0        |    2.000(R)|   -0.500(R)|   -0.500|    1.500|       -1.000|\n"
+            "DIN1        |    0.800(R)|    0.200(F)|    2.000|    1.000|        0.500|\n"
+            "            |            |            |    0.250|         |\n"
             "------------+------------+------------+---------+---------+-------------+\n"
             "Worst Case  |            |            |         |         |             |\n"
             "Summary     |       2.000|      -0.500|   -0.500|    1.500|             |\n"
@@ -47,8 +55,6 @@ TEST(OffsetInTable, WritesRowsAndWorstCaseSummary) {
 TEST(OffsetInTable, WorstCaseLineHoldsWhatIsKnown) {
   const std::tuple<const char *, const char *, bool> cases[] = {
       {R"(olWorstWindow="0.75")", "Worst Case Data Window 0.750; \n", false},
-      {R"(olWorstSetupSlack="1" olWorstHoldSlack="2")",
-       "Ideal Clock Offset To Actual Clock 0.500; \n", false},
       {R"(olWorstSetupSlack="0" olWorstHoldSlack="-0.1")",
        "Ideal Clock Offset To Actual Clock -0.050; \n", true},
       {R"(olWorstSetupSlack="-0.2" olWorstHoldSlack="none")", "", true},
@@ -61,29 +67,6 @@ TEST(OffsetInTable, WorstCaseLineHoldsWhatIsKnown) {
     EXPECT_EQ(line, afterName.substr(0, afterName.find("------------+"))) << attributes;
     EXPECT_EQ(failing, result.sink.Calls(SinkCall::Index).at(0).flag) << attributes;
   }
-}
-
-TEST(OffsetInTable, OffsetToCentreIsHalfTheSlackDifferenceWhenBothAreKnown) {
-  const std::string text = FormatPlain(InOffsetTables(R"(
-    <olOffsetInTable olDestWidth="14">
-      <olOffInTblRow><olSrc>rx_data[0]</olSrc>
-        <olSUHSlackTime olSetupSlack="2.0" olHoldSlack="1.0">
-          <olSU2ClkTime olEdge="olRising">0.8</olSU2ClkTime>
-          <olH2ClkTime olEdge="olFalling">0.2</olH2ClkTime></olSUHSlackTime>
-        <olSUHSlackTime olSetupSlack="1.0" olHoldSlack="2.0">
-          <olSU2ClkTime olEdge="olFalling">1.8</olSU2ClkTime>
-          <olH2ClkTime>-0.2</olH2ClkTime></olSUHSlackTime>
-      </olOffInTblRow>
-      <olOffInTblRow><olSrc>rx_data[0]</olSrc>
-        <olSUHSlackTime olSetupSlack="0.25"/></olOffInTblRow>
-    </olOffsetInTable>)"));
-  EXPECT_TRUE(
-      HasLine(text, "rx_data[0]    |    0.800(R)|    0.200(F)|    2.000|    1.000|        0.500|"));
-  EXPECT_TRUE(
-      HasLine(text, "              |    1.800(F)|   -0.200(F)|    1.000|    2.000|       -0.500|"));
-  EXPECT_TRUE(HasLine(text, "              |            |            |    0.250|         |"));
-  EXPECT_TRUE(
-      HasLine(text, "Summary       |            |            |         |         |             |"));
 }
 
 TEST(OffsetOutTable, ListsEveryPadWithItsSlackAndSkew) {

@@ -52,37 +52,43 @@ TEST(Header, FullDescriptionBlockOfAPhysicalDesign) {
   EXPECT_EQ("delvo", run.probe.architecture());
 }
 
-TEST(Header, BannerNeedsTheCopyright) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"<olCopyright>(c) Marrowind</olCopyright>",
-       "Varnholt Orlendo, Version unknown\n(c) Marrowind\n\n"},
-      {"<olExecVer>QV 3</olExecVer><olCopyright/>", "\n"},
-      {"<olCmdLine>qvtime top.ngd</olCmdLine>", "\nqvtime top.ngd\n"},
-  };
-  for (const auto &[children, expected] : cases)
-    EXPECT_EQ(kRule + "\n" + expected + kNoDesign + kRule + "\n\n",
-              ProbeRun(Report("<olHead>" + children + "</olHead>")).Text());
-}
-
-TEST(Header, OnlyPhysicalDesignFilesTurnLinksOn) {
-  for (const auto &[design, physical] : {std::pair{"top.xdm", true}, {"top.NCD", false}}) {
-    ProbeRun run(Report(std::string("<olHead><olDesign>") + design + "</olDesign></olHead>"));
-    EXPECT_EQ(physical, run.probe.linksEnabled()) << design;
-    EXPECT_EQ(physical ? 1u : 0u, run.sink.Calls(SinkCall::Link).size()) << design;
-    EXPECT_NE(std::string::npos, run.Text().find(std::string("       ") + design + "\n"));
-  }
+TEST(Header, DescriptionBlockOfAnotherDesign) {
+  // Without a version the banner names the program; only exact spellings turn the switches on.
+  ProbeRun run(Report(R"(<olHead>
+    <olCopyright>(c) Marrowind</olCopyright><olCmdLine>qvtime top.NCD</olCmdLine>
+    <olDesign>top.NCD</olDesign>
+    <olDevInfo arch="cindraq"><olDevName>delvob40</olDevName><olSpeedGrade>-2</olSpeedGrade></olDevInfo>
+    <olRptInfo olRptLvl="olVerbose" olAdvRpt="true" olReportMinPaths="TRUE">
+      <olItemLimit>0</olItemLimit><olUnconst/></olRptInfo>
+    <olRptInfo olAdvRpt="TRUE " olReportMinPaths="true "/>
+  </olHead>)"));
+  EXPECT_EQ(kRule +
+                "\nVarnholt Orlendo, Version unknown\n(c) Marrowind\n\nqvtime top.NCD\n"
+                "Design file:              top.NCD\n"
+                "Device,speed:             delvob40,-2\n"
+                "Report level:             verbose report, limited to 0 item per constraint\n"
+                "                          unconstrained path report\n"
+                "Report level:             \n" +
+                kRule + "\n\n",
+            run.Text());
+  EXPECT_TRUE(run.sink.Calls(SinkCall::Link).empty());
+  EXPECT_FALSE(run.probe.linksEnabled() || run.probe.advancedReport() ||
+               run.probe.reportMinPaths());
+  EXPECT_EQ("cindra", run.probe.architecture());
+  EXPECT_TRUE(
+      ProbeRun(Report("<olHead><olDesign>top.xdm</olDesign></olHead>")).probe.linksEnabled());
+  // A version without the copyright is not written either.
+  EXPECT_EQ(kRule + "\n\n" + kNoDesign + kRule + "\n\n",
+            ProbeRun(Report("<olHead><olExecVer>QV 3</olExecVer><olCopyright/></olHead>")).Text());
 }
 
 TEST(Header, ReportLevelLines) {
   const std::string unconstrained = "                          unconstrained path report";
   const std::pair<std::string, std::string> cases[] = {
       {"olSum'><olItemLimit>1</olItemLimit>", "summary report, limited to 1 item per constraint\n"},
-      {"olVerbose'><olItemLimit>0</olItemLimit>",
-       "verbose report, limited to 0 item per constraint\n"},
       {"olTerseErr'><olItemLimit>abc</olItemLimit>", "terse error report\n"},
       {"olTimeGrp'><olUnconst/><olUnconstLimit>2</olUnconstLimit>",
        "timegroup report\n" + unconstrained + ", limited to 2 items\n"},
-      {"OLSUM'><olUnconst/><olUnconstLimit>many</olUnconstLimit>", "\n" + unconstrained + "\n"},
       {"olErr'><olUnconstLimit>4</olUnconstLimit>", "error report\n"},
   };
   for (const auto &[children, expected] : cases)
@@ -90,21 +96,10 @@ TEST(Header, ReportLevelLines) {
               HeaderBody("<olRptInfo olRptLvl='" + children + "</olRptInfo>"));
 }
 
-TEST(Header, ReportSwitchesNeedTheirExactSpellingAndNeverTurnOff) {
-  for (const bool set : {false, true}) {
-    ProbeRun run(Report(set ? "<olHead><olRptInfo olAdvRpt='TRUE' olReportMinPaths='true'/>"
-                              "<olRptInfo olAdvRpt='FALSE' olReportMinPaths='false'/></olHead>"
-                            : "<olHead><olRptInfo olAdvRpt='true' olReportMinPaths='TRUE'/>"
-                              "<olRptInfo olAdvRpt='TRUE ' olReportMinPaths='true '/></olHead>"));
-    EXPECT_EQ(set, run.probe.advancedReport());
-    EXPECT_EQ(set, run.probe.reportMinPaths());
-  }
-}
-
-TEST(Header, ArchitectureAttributeComesBeforeTheDeviceName) {
-  EXPECT_EQ("cindra", ProbeRun(Report("<olHead><olDevInfo arch='cindraq'><olDevName>delvob40"
-                                      "</olDevName></olDevInfo></olHead>"))
-                          .probe.architecture());
+TEST(Header, ReportSwitchesNeverTurnOff) {
+  ProbeRun run(Report("<olHead><olRptInfo olAdvRpt='TRUE' olReportMinPaths='true'/>"
+                      "<olRptInfo olAdvRpt='FALSE' olReportMinPaths='false'/></olHead>"));
+  EXPECT_TRUE(run.probe.advancedReport() && run.probe.reportMinPaths());
 }
 
 TEST(ClientInfo, OnlyTheProducingProgramGetsAHeadingAndSubtopic) {

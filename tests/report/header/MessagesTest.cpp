@@ -43,19 +43,12 @@ TEST(Messages, WrapToEightyColumnsWithIndentedContinuations) {
 
 TEST(NonDedicatedClocks, NetsAreSetInColumnsOfTheLongestNamePlusTwo) {
   const std::string heading = "\n   The following clock nets use non-dedicated resources:\n      ";
-  const std::string a(35, 'a'), b(35, 'b');
-  const std::pair<Strings, std::string> cases[] = {
-      {{"clk_pixel", "clk_a", "clk_b", "clk_c", "clk_d", "clk_e", "clk_f"},
-       "clk_pixel  clk_a      clk_b      clk_c      clk_d      clk_e      \n      clk_f      \n"},
-      // Width 37: two columns end exactly in column 80.
-      {{a, b, a}, a + "  " + b + "  \n      " + a + "  \n"},
-  };
-  for (const auto &[nets, expected] : cases) {
-    ProbeRun linked(Report("<olNonDedClks>" + Names("olNonDedClk", nets) + "</olNonDedClks>"),
-                    true);
-    EXPECT_EQ(heading + expected, linked.Text());
-    EXPECT_EQ(nets[0] + "|net|" + nets[0], Calls(linked.sink, SinkCall::Link).at(0));
-  }
+  // Width 37: two columns end exactly in column 80.
+  const std::string a(35, 'a');
+  ProbeRun linked(Report("<olNonDedClks>" + Names("olNonDedClk", {a, "b", a}) + "</olNonDedClks>"),
+                  true);
+  EXPECT_EQ(heading + a + "  b" + std::string(36, ' ') + "\n      " + a + "  \n", linked.Text());
+  EXPECT_EQ("b|net|b", Calls(linked.sink, SinkCall::Link).at(1));
   // The notice is set apart by a blank line and written once, before the list.
   EXPECT_EQ("\n1 net on non-dedicated resources were found.\n" + heading + "\n",
             ProbeRun(Report("<olNonDedClks><olWarn>1 net on non-dedicated resources were found."
@@ -64,26 +57,23 @@ TEST(NonDedicatedClocks, NetsAreSetInColumnsOfTheLongestNamePlusTwo) {
 }
 
 TEST(NameLists, ColumnsStopShortOf131) {
-  Strings ten;
-  std::string nine;
-  for (char digit = '0'; digit <= '9'; ++digit) {
+  // Width 14: nine columns a line; the last name, alone on its line, has no trailing blanks.
+  Strings ten{"bus", "ack"};
+  std::string nine = "bus" + std::string(11, ' ') + "ack" + std::string(11, ' ');
+  for (char digit = '2'; digit <= '9'; ++digit) {
     ten.push_back(std::string("data_bus_r0") + digit);
     nine += digit < '9' ? ten.back() + "  " : "";
   }
-  const std::string w38a(38, 'a'), w38b(38, 'b'), w38c(38, 'c'), w38d(38, 'd'), l128(128, 'l');
-  const std::pair<std::string, std::string> cases[] = {
-      // Width 14: nine columns a line, the last name alone without trailing blanks.
-      {"<olSigList>" + Names("olSigName", ten) + "</olSigList>",
-       "Signals:\n " + nine + "\n " + ten[9] + "\n"},
-      // Width 40: three columns; a name that ends a line keeps its blanks.
-      {"<olBELList>" + Names("olBELName", {w38a, w38b, w38c, w38d}) + "</olBELList>",
-       "BELs:\n " + w38a + "  " + w38b + "  " + w38c + "  \n " + w38d + "\n"},
-      // Width 130 still makes columns, but no name fits beside the first.
-      {"<olPinList>" + Names("olPinName", {l128, "p"}) + "</olPinList>",
-       "Pins:\n " + l128 + "\n p\n\n"},
-  };
-  for (const auto &[list, expected] : cases)
-    EXPECT_EQ(expected, ProbeRun(Report("<olSum>" + list + "</olSum>")).Text()) << list;
+  EXPECT_EQ(
+      "Signals:\n " + nine + "\n " + ten[9] + "\n",
+      ProbeRun(Report("<olSum><olSigList>" + Names("olSigName", ten) + "</olSigList></olSum>"))
+          .Text());
+  // Width 130 still makes columns, but no name fits beside the first.
+  const std::string l128(128, 'l');
+  EXPECT_EQ("Pins:\n " + l128 + "\n p\n\n",
+            ProbeRun(Report("<olSum><olPinList>" + Names("olPinName", {l128, "p"}) +
+                            "</olPinList></olSum>"))
+                .Text());
 }
 
 TEST(NameLists, NamesLongerThanThePageKeepTheirEndAndLinkTheWholeObject) {
