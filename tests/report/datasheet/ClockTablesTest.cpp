@@ -28,9 +28,7 @@ TEST(ClockToPadTable, WithLinksShowsTheEdgeAndSizesToTheLongestName) {
                                 "dout_2              |    2.600(X)|\n"
                                 "--------------------+------------+\n",
             sink.Text());
-  auto entries = sink.Calls(SinkCall::Index);
-  ASSERT_EQ(1u, entries.size());
-  EXPECT_EQ("Clock sys_clk to Pad", entries[0].text);
+  EXPECT_EQ("Clock sys_clk to Pad|0\n", Entries(sink));
   const std::string plain = FormatPlain(list);
   EXPECT_TRUE(HasLine(plain, "Destination Pad     | clk to PAD |"));
   EXPECT_TRUE(HasLine(plain, "dout_1              |       2.500|"));
@@ -98,9 +96,7 @@ TEST(ClockToSetupTable, LongSourceWidensItsLineOnlyWithoutLinks) {
   RecordingSink linked = FormatLinked(InDataSheet(list));
   EXPECT_EQ(head + "wenty_chars_src|    1.000|    2.000|    3.000|    4.000|\n" + ruling,
             After(linked.Text(), title));
-  auto entries = linked.Calls(SinkCall::Index);
-  ASSERT_EQ(1u, entries.size());
-  EXPECT_EQ("Clock to Setup on destination clock clk_dst", entries[0].text);
+  EXPECT_EQ("Clock to Setup on destination clock clk_dst|0\n", Entries(linked));
   // Without a destination clock there is no title.
   EXPECT_EQ(0u, FormatPlain(InDataSheet("<olClk2SUList/>")).find(kDataSheetHeading + ruling));
 }
@@ -123,9 +119,7 @@ TEST(PadToPadTable, RowsNeedBothPadsAndADelay) {
                                 "loopback_in_pad|oopback_out_pad|   12.500|\n"
                                 "---------------+---------------+---------+\n",
             result.Text());
-  auto entries = result.sink.Calls(SinkCall::Index);
-  ASSERT_EQ(1u, entries.size());
-  EXPECT_EQ("Pad to Pad", entries[0].text);
+  EXPECT_EQ("Pad to Pad|0\n", Entries(result.sink));
 }
 
 } // namespace

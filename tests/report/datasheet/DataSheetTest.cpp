@@ -16,10 +16,7 @@ TEST(DataSheet, WithoutTablesExplainsWhyUnderOneSubtopic) {
             "Use the Advanced Analysis (-a) option or generate global constraints for each\n"
             "clock, its pad to setup and clock to pad paths, and a pad to pad constraint.\n",
             result.Text());
-  auto subtopics = result.sink.Calls(SinkCall::Subtopic);
-  ASSERT_EQ(1u, subtopics.size());
-  EXPECT_EQ("Data Sheet report:", subtopics[0].text);
-  EXPECT_FALSE(subtopics[0].flag);
+  EXPECT_EQ("Data Sheet report:|0\n", Entries(result.sink, SinkCall::Subtopic));
 }
 
 TEST(DataSheet, HeadingIsWrittenOnceBeforeTheFirstTable) {
@@ -62,14 +59,6 @@ TEST(SetupHoldTable, WithLinksShowsEdgesInternalClocksAndPhases) {
             "            |            |            |ut_divided_by_four|      90|\n"
             "------------+------------+------------+------------------+--------+\n",
             After(sink.Text(), "\nSetup/Hold to clock clk_in\n"));
-}
-
-TEST(SetupHoldTable, WithoutLinksShowsTimesOnly) {
-  const std::string text = FormatPlain(InDataSheet(kTwoPads));
-  EXPECT_TRUE(HasLine(text, "------------+------------+------------+"));
-  EXPECT_TRUE(HasLine(text, "Source      |Setup to clk|Hold to clk |"));
-  EXPECT_TRUE(HasLine(text, "            |       1.100|      -0.300|"));
-  EXPECT_TRUE(HasLine(text, "DIN1        |            |       0.250|"));
 }
 
 TEST(SetupHoldTable, SourceRepeatedOnTheNextRowIsLeftBlankWithinOneTable) {

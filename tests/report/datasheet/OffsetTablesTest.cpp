@@ -43,10 +43,7 @@ TEST(OffsetInTable, WritesRowsAndWorstCaseSummary) {
             "Summary     |       2.000|      -0.500|   -0.500|    1.500|             |\n"
             "------------+------------+------------+---------+---------+-------------+\n",
             result.Text());
-  auto entries = result.sink.Calls(SinkCall::Index);
-  ASSERT_EQ(1u, entries.size());
-  EXPECT_EQ("TS_IN", entries[0].text);
-  EXPECT_TRUE(entries[0].flag);
+  EXPECT_EQ("TS_IN|1\n", Entries(result.sink));
   // Offset tables have one layout and no heading of their own, with or without links.
   EXPECT_TRUE(result.sink.Calls(SinkCall::Subtopic).empty());
   EXPECT_EQ(result.Text(), FormatLinked(InOffsetTables(table)).Text());
@@ -89,10 +86,7 @@ TEST(OffsetOutTable, ListsEveryPadWithItsSlackAndSkew) {
                 "s_q_long_name_that_runs_past_the_column_edge_77|             |             |\n" +
                 ruling,
             result.Text());
-  auto entries = result.sink.Calls(SinkCall::Index);
-  ASSERT_EQ(1u, entries.size());
-  EXPECT_EQ("TS_OUT", entries[0].text);
-  EXPECT_TRUE(entries[0].flag);
+  EXPECT_EQ("TS_OUT|1\n", Entries(result.sink));
 }
 
 TEST(OffsetTables, NeitherWriteNorConsumeTheDataSheetHeading) {
