@@ -28,11 +28,16 @@ private:
   static inline const TestOptions kOptions{};
 };
 
-// Calls of one kind as "text|level|flag" (level 0 for index entries), for whole-list checks.
-inline std::vector<std::string> Calls(const RecordingSink &sink, SinkCall::Kind kind) {
-  std::vector<std::string> calls;
+using Lines = std::vector<std::string>;
+
+// Calls of one kind, for whole-list checks: links as "text|target|object", the others as
+// "text|level|flag" (level 0 for index entries).
+inline Lines Calls(const RecordingSink &sink, SinkCall::Kind kind) {
+  Lines calls;
   for (const SinkCall &call : sink.Calls(kind))
-    calls.push_back(call.text + "|" + std::to_string(call.number) + "|" +
-                    (call.flag ? "true" : "false"));
+    calls.push_back(call.text + "|" +
+                    (kind == SinkCall::Link
+                         ? call.target + "|" + call.object
+                         : std::to_string(call.number) + "|" + (call.flag ? "true" : "false")));
   return calls;
 }

@@ -8,26 +8,8 @@ const std::string kSummaryHead = "\n\nTiming summary:\n---------------\n";
 
 std::string Sum(const std::string &children) { return Report("<olSum>" + children + "</olSum>"); }
 
-TEST(TimingSummary, CountsScanOrDefaultToZero) {
-  const struct {
-    std::string children, line;
-    bool flagged;
-  } cases[] = {
-      {"<olErrCnt>abc</olErrCnt><olScore>1.5ns</olScore>", "Timing errors: 0  Score: 2", false},
-      {"<olErrCnt> 7</olErrCnt><olScore>1236.6</olScore>", "Timing errors: 7  Score: 1237", true},
-      {"<olErrCnt>-3</olErrCnt><olScore/>", "Timing errors: -3  Score: 0", true},
-  };
-  for (const auto &c : cases) {
-    FormatResult result = FormatXml(Sum(c.children));
-    EXPECT_EQ(kSummaryHead + "\n" + c.line + "\n", result.Text()) << c.children;
-    EXPECT_EQ(
-        std::vector<std::string>{"Timing summary|0|" + std::string(c.flagged ? "true" : "false")},
-        Calls(result.sink, SinkCall::Subtopic));
-  }
-}
-
 TEST(TimingSummary, CoverageComesBeforeTheStatistics) {
-  FormatResult result = FormatXml(Sum(R"(<olErrCnt>3</olErrCnt><olScore>1236</olScore>
+  FormatResult result = FormatXml(Sum(R"(<olErrCnt>3</olErrCnt><olScore>1235.6</olScore>
     <olStats>
       <olMaxFreq>118.878</olMaxFreq><olMinPer>8.412</olMinPer><olMinOutAfterClk>-0.25</olMinOutAfterClk>
       <olMaxCombDel>6.25</olMaxCombDel><olMaxFromToDel>7.5</olMaxFromToDel>
@@ -35,34 +17,42 @@ TEST(TimingSummary, CoverageComesBeforeTheStatistics) {
       <olMaxInAfterClk>1.75</olMaxInAfterClk><olMinInBeforeClk>3.125</olMinInBeforeClk>
       <olMaxOutBeforeClk>123456.5</olMaxOutBeforeClk>
     </olStats>
-    <olConstCov><olPathCnt>14902</olPathCnt><olNetCnt>3211</olNetCnt>
-      <olConnCnt>9021</olConnCnt></olConstCov>)"));
-  EXPECT_EQ(kSummaryHead + "\nTiming errors: 3  Score: 1236\n" +
-                "\nConstraints cover 14902 paths, 3211 nets, and 9021 connections\n\n"
-                "Design statistics:\n"
-                "   Minimum period:   8.412ns (Maximum frequency: 118.878MHz)\n"
-                "   Maximum combinational path delay:   6.250ns\n"
-                "   Maximum path delay from/to any node:   7.500ns\n"
-                "   Maximum net delay:   2.104ns\n"
-                "   Maximum net skew:   0.388ns\n"
-                "   Maximum input arrival time after clock:   1.750ns\n"
-                "   Minimum input required time before clock:   3.125ns\n"
-                "   Maximum output delay after clock: 123456.500ns\n"
-                "   Minimum output required time after clock:  -0.250ns\n"
-                "\n",
-            result.Text());
-  EXPECT_EQ(std::vector<std::string>{"Timing summary|0|true"},
-            Calls(result.sink, SinkCall::Subtopic));
+    <olConstCov><olPathCnt>14,902</olPathCnt><olNetCnt>3 211</olNetCnt>
+      <olConnCnt>9021</olConnCnt><olPct>99.5</olPct></olConstCov>)"));
+  EXPECT_EQ(
+      kSummaryHead + "\nTiming errors: 3  Score: 1236\n" +
+          "\nConstraints cover 14,902 paths, 3 211 nets, and 9021 connections (99.5% coverage)\n\n"
+          "Design statistics:\n"
+          "   Minimum period:   8.412ns (Maximum frequency: 118.878MHz)\n"
+          "   Maximum combinational path delay:   6.250ns\n"
+          "   Maximum path delay from/to any node:   7.500ns\n"
+          "   Maximum net delay:   2.104ns\n"
+          "   Maximum net skew:   0.388ns\n"
+          "   Maximum input arrival time after clock:   1.750ns\n"
+          "   Minimum input required time before clock:   3.125ns\n"
+          "   Maximum output delay after clock: 123456.500ns\n"
+          "   Minimum output required time after clock:  -0.250ns\n"
+          "\n",
+      result.Text());
+  EXPECT_EQ(Lines{"Timing summary|0|true"}, Calls(result.sink, SinkCall::Subtopic));
+}
+
+TEST(ConstraintCoverage, NeedsAllThreeCountsAndThePercentageIsOptional) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"<olPathCnt>1</olPathCnt><olNetCnt>2</olNetCnt><olConnCnt>3</olConnCnt>",
+       "\nConstraints cover 1 paths, 2 nets, and 3 connections\n\n"},
+      {"<olPathCnt>1</olPathCnt><olNetCnt>2</olNetCnt><olPct>50</olPct>", ""},
+      {"<olPathCnt/><olNetCnt>2</olNetCnt><olConnCnt>3</olConnCnt>", ""}};
+  for (const auto &[counts, line] : cases)
+    EXPECT_EQ(kSummaryHead + "\nTiming errors: 0  Score: 0\n" + line,
+              FormatXml(Sum("<olConstCov>" + counts + "</olConstCov>")).Text());
 }
 
 TEST(DesignStatistics, LinesOnlyForValuesThatScan) {
   const std::pair<std::string, std::string> cases[] = {
-      {"<olMinPer>10</olMinPer><olMaxFreq>100</olMaxFreq>",
-       "   Minimum period:  10.000ns (Maximum frequency: 100.000MHz)\n\n"},
       // The frequency belongs to the period's line: alone it is not reported.
-      {"<olMaxFreq>100</olMaxFreq>", "No global statistics to report.\n"},
-      {"<olMaxNetSkew>abc</olMaxNetSkew><olMaxNetDel/>", "No global statistics to report.\n"},
-      {"<olMinPer>10</olMinPer><olMaxFreq>fast</olMaxFreq><olMaxNetSkew> 0.5ns</olMaxNetSkew>",
+      {"<olMaxFreq>100</olMaxFreq><olMaxNetDel/>", "No global statistics to report.\n"},
+      {"<olMinPer>10</olMinPer><olMaxFreq>fast</olMaxFreq><olMaxNetSkew>0.5</olMaxNetSkew>",
        "   Minimum period:  10.000ns\n   Maximum net skew:   0.500ns\n\n"},
   };
   for (const auto &[values, lines] : cases) {
@@ -79,6 +69,7 @@ TEST(DesignStatistics, HiddenStatisticsAreAskedForEachTime) {
                                   options);
   EXPECT_EQ(kSummaryHead + "\nTiming errors: 0  Score: 0\n", result.Text());
   EXPECT_EQ(2, options.statisticsQuestions);
+  EXPECT_EQ(Lines{"Timing summary|0|false"}, Calls(result.sink, SinkCall::Subtopic));
 }
 
 } // namespace

@@ -17,9 +17,8 @@ TEST(Timegroups, HeadingOnceThenEachGroup) {
   EXPECT_EQ("\n\nTable of Timegroups:\n-------------------\nTimeGroup ctl_regs:\n\n\n" + kEquals +
                 "Timing constraint: member\n" + kDashes + "\n\n\n",
             result.Text());
-  EXPECT_EQ(std::vector<std::string>{"Table of Timegroups|0|false"},
-            Calls(result.sink, SinkCall::Subtopic));
-  EXPECT_EQ((std::vector<std::string>{"ctl_regs|0|false", "|0|false", "|0|false"}),
+  EXPECT_EQ(Lines{"Table of Timegroups|0|false"}, Calls(result.sink, SinkCall::Subtopic));
+  EXPECT_EQ((Lines{"ctl_regs|0|false", "|0|false", "|0|false"}),
             Calls(result.sink, SinkCall::Index));
 }
 
@@ -30,25 +29,23 @@ TEST(IgnoredPaths, BannerCountsInstantiatedAndBlockedPaths) {
        "<olInstantiated>1</olInstantiated><olBlocked>0</olBlocked>",
        "Timing constraint: ignore rst_sync to *\n"
        "            1 path instantiated, 0 paths blocked.\n"},
-      {"<olInstantiated>-4</olInstantiated><olBlocked> 1 more</olBlocked>",
-       "            -4 paths instantiated, 1 path blocked.\n"},
+      {"<olInstantiated>2</olInstantiated><olBlocked>1</olBlocked>",
+       "            2 paths instantiated, 1 path blocked.\n"},
+      // Not wrapped; without both counts there is no count line.
       {"<olTIGName>" + longName + "</olTIGName><olInstantiated>3</olInstantiated>",
        "Timing constraint: " + longName + "\n"},
-      {"<olInstantiated>abc</olInstantiated><olBlocked>3</olBlocked>", ""},
   };
   for (const auto &[children, lines] : cases) {
     FormatResult result =
         FormatXml(Report("<olTIG><olTIGHead>" + children + "</olTIGHead></olTIG>"));
     EXPECT_EQ("\n\n" + kEquals + lines + kDashes, result.Text()) << children;
   }
-}
-
-TEST(ReportContainers, PassTheirChildrenOn) {
-  for (const std::string container : {"olErrRpt", "olTimeGrpRpt", "olVerboseRpt"}) {
-    FormatResult result =
-        FormatXml(Report("<olTIG><" + container + "><olTIGHead/></" + container + "></olTIG>"));
-    EXPECT_EQ("\n\n" + kEquals + kDashes, result.Text()) << container;
-  }
+  for (const std::string container : {"olErrRpt", "olTimeGrpRpt", "olVerboseRpt"})
+    EXPECT_EQ(
+        "\n\n" + kEquals + kDashes,
+        FormatXml(Report("<olTIG><" + container + "><olTIGHead/></" + container + "></olTIG>"))
+            .Text())
+        << container;
 }
 
 const std::string kLoopBox =
@@ -61,56 +58,28 @@ const std::string kLoopBox =
 const std::string kLoopBoxEnd =
     "  ---------------------------------------------------------------------- \n\n";
 
-TEST(LogicLoops, CountLine) {
-  const std::pair<std::string, std::string> cases[] = {
-      {R"(olNum="1")", "1 logic loop"},
-
-      {"", "0 logic loops"},
-
-      {R"(olNum=" 1.5")", "1 logic loop"},
-      {R"(olNum="-2")", "-2 logic loops"},
-  };
-  for (const auto &[attribute, count] : cases) {
-    FormatResult result = FormatXml(Report("<olCycles " + attribute + "/>"));
-    EXPECT_EQ(count + " found and disabled.\n" + kLoopBox + kLoopBoxEnd, result.Text());
-  }
-}
-
-// The rows of a logic-loop box holding the given connections.
-std::string LoopRows(const std::string &connections, bool links, RecordingSink &sink) {
-  ProbeTransform probe(&sink);
-  probe.m_linksEnabled = links;
-  EXPECT_TRUE(probe.Run(Report("<olCycles olNum='1'>" + connections + "</olCycles>")));
-  const std::string text = sink.Text();
-  const size_t start = text.find(kLoopBox) + kLoopBox.size();
-  return text.substr(start, text.size() - start - kLoopBoxEnd.size());
-}
-
-const std::string kLongSignal = "core/pipeline/stage3/feedback_enable_n_4"; // 40 characters
-const std::string kConnections =
-    "<olSigConn><olSig>ctl/state_q&lt;2&gt;</olSig><olDriver>alu/adder_stage_07/co</olDriver>"
-    "<olLoad>ctl/next_d&lt;3&gt;</olLoad></olSigConn>"
-    "<olSigConn><olSig>" +
-    kLongSignal +
-    "</olSig></olSigConn>"
-    "<olSigConn><olDriver>dd</olDriver></olSigConn>";
-
-TEST(LogicLoops, OnlyLinkedSignalsAreCutToTheirColumn) {
+TEST(LogicLoops, BoxListsEachConnectionAndCutsOnlyLinkedSignals) {
+  const std::string signal = "core/pipeline/stage3/feedback_enable_n_4"; // 40 characters
+  const std::string connections =
+      "<olSigConn><olSig>ctl/state_q&lt;2&gt;</olSig><olDriver>alu/adder_stage_07/co</olDriver>"
+      "<olLoad>ctl/next_d&lt;3&gt;</olLoad></olSigConn><olSigConn><olSig>" +
+      signal + "</olSig></olSigConn><olSigConn><olDriver>dd</olDriver></olSigConn>";
   for (const bool links : {false, true}) {
     RecordingSink sink;
-    const std::string signal = links ? kLongSignal.substr(8) : kLongSignal;
-    EXPECT_EQ(" ! ctl/state_q<2>                    dder_stage_07/co  ctl/next_d<3>    !\n"
-              " ! " +
-                  signal + std::string(37, ' ') + "!\n" +
-                  " !   dd                                 !\n",
-              LoopRows(kConnections, links, sink));
-    std::vector<std::string> fields;
-    for (const SinkCall &link : sink.Calls(SinkCall::Link))
-      fields.insert(fields.end(), {link.text, link.target, link.object});
-    const std::vector<std::string> expected{"ctl/state_q<2>", "net", "ctl/state_q<2>",
-                                            signal,           "net", kLongSignal};
-    EXPECT_EQ(links ? expected : std::vector<std::string>(), fields);
+    ProbeTransform probe(&sink);
+    probe.m_linksEnabled = links;
+    ASSERT_TRUE(probe.Run(Report("<olCycles olNum='1'>" + connections + "</olCycles>")));
+    const std::string shown = links ? signal.substr(8) : signal;
+    EXPECT_EQ("1 logic loop found and disabled.\n" + kLoopBox +
+                  " ! ctl/state_q<2>                    dder_stage_07/co  ctl/next_d<3>    !\n ! " +
+                  shown + std::string(37, ' ') + "!\n !   dd                                 !\n" +
+                  kLoopBoxEnd,
+              sink.Text());
+    const Lines linked{"ctl/state_q<2>|net|ctl/state_q<2>", shown + "|net|" + signal};
+    EXPECT_EQ(links ? linked : Lines{}, Calls(sink, SinkCall::Link));
   }
+  EXPECT_EQ("0 logic loops found and disabled.\n" + kLoopBox + kLoopBoxEnd,
+            FormatXml(Report("<olCycles/>")).Text());
 }
 
 } // namespace

@@ -50,3 +50,11 @@ inline bool HasLine(const std::string &text, const std::string &line) {
   const std::string whole = "\n" + line + "\n";
   return ("\n" + text).find(whole) != std::string::npos;
 }
+
+// The calls of one kind as "text|flag" lines, for whole-list checks.
+inline std::string Entries(const RecordingSink &sink, SinkCall::Kind kind = SinkCall::Index) {
+  std::string entries;
+  for (const SinkCall &call : sink.Calls(kind))
+    entries += call.text + (call.flag ? "|1\n" : "|0\n");
+  return entries;
+}

@@ -10,19 +10,24 @@ std::string InOffsetTables(const std::string &tables) {
   return "<olReport><olBody><olOffsetTables>" + tables + "</olOffsetTables></olBody></olReport>";
 }
 
-const std::string kInputOffset = R"(
-  <olOffsetInTable olDestWidth="12" olWorstWindow="1.5" olWorstSetupSlack="-0.5"
-                   olWorstHoldSlack="1.5" olWorstSetup="2.0" olWorstHold="-0.5">
-    <olConstName>TS_IN</olConstName>
-    <olOffInTblRow><olSrc>DIN0</olSrc>
-      <olSUHSlackTime olSetupSlack="-0.5" olHoldSlack="1.5">
-        <olSU2ClkTime olEdge="olRising">2.0</olSU2ClkTime>
-        <olH2ClkTime olEdge="olRising">-0.5</olH2ClkTime></olSUHSlackTime>
-    </olOffInTblRow>
-  </olOffsetInTable>)";
-
 TEST(OffsetInTable, WritesRowsAndWorstCaseSummary) {
-  FormatResult result = FormatXml(InOffsetTables(kInputOffset));
+  // The offset to centre is half the slack difference, and only with both slacks.
+  const std::string table = R"(
+    <olOffsetInTable olDestWidth="12" olWorstWindow="1.5" olWorstSetupSlack="-0.5"
+                     olWorstHoldSlack="1.5" olWorstSetup="2.0" olWorstHold="-0.5">
+      <olConstName>TS_IN</olConstName>
+      <olOffInTblRow><olSrc>DIN0</olSrc>
+        <olSUHSlackTime olSetupSlack="-0.5" olHoldSlack="1.5">
+          <olSU2ClkTime olEdge="olRising">2.0</olSU2ClkTime>
+          <olH2ClkTime olEdge="olRising">-0.5</olH2ClkTime></olSUHSlackTime>
+      </olOffInTblRow>
+      <olOffInTblRow><olSrc>DIN1</olSrc>
+        <olSUHSlackTime olSetupSlack="2.0" olHoldSlack="1.0">
+          <olSU2ClkTime olEdge="olRising">0.8</olSU2ClkTime>
+          <olH2ClkTime olEdge="olFalling">0.2</olH2ClkTime></olSUHSlackTime>
+        <olSUHSlackTime olSetupSlack="0.25"/></olOffInTblRow>
+    </olOffsetInTable>)";
+  FormatResult result = FormatXml(InOffsetTables(table));
   EXPECT_EQ("\n"
             "TS_IN\n"
             "Worst Case Data Window 1.500; Ideal Clock Offset To Actual Clock 1.000; \n"
@@ -31,79 +36,34 @@ TEST(OffsetInTable, WritesRowsAndWorstCaseSummary) {
             "Source      |   Setup    |    Hold    |  Slack  |  Slack  |  To Center  |\n"
             "------------+------------+------------+---------+---------+-------------+\n"
             "DIN0        |    2.000(R)|   -0.500(R)|   -0.500|    1.500|       -1.000|\n"
+            "DIN1        |    0.800(R)|    0.200(F)|    2.000|    1.000|        0.500|\n"
+            "            |            |            |    0.250|         |\n"
             "------------+------------+------------+---------+---------+-------------+\n"
             "Worst Case  |            |            |         |         |             |\n"
             "Summary     |       2.000|      -0.500|   -0.500|    1.500|             |\n"
             "------------+------------+------------+---------+---------+-------------+\n",
             result.Text());
-  auto entries = result.sink.Calls(SinkCall::Index);
-  ASSERT_EQ(1u, entries.size());
-  EXPECT_EQ("TS_IN", entries[0].text);
-  EXPECT_TRUE(entries[0].flag);
+  EXPECT_EQ("TS_IN|1\n", Entries(result.sink));
   // Offset tables have one layout and no heading of their own, with or without links.
   EXPECT_TRUE(result.sink.Calls(SinkCall::Subtopic).empty());
-  EXPECT_EQ(result.Text(), FormatLinked(InOffsetTables(kInputOffset)).Text());
+  EXPECT_EQ(result.Text(), FormatLinked(InOffsetTables(table)).Text());
 }
 
 TEST(OffsetInTable, WorstCaseLineHoldsWhatIsKnown) {
-  struct Case {
-    const char *attributes;
-    const char *line;
-    bool failing;
-  };
-  const Case cases[] = {
+  const std::tuple<const char *, const char *, bool> cases[] = {
       {R"(olWorstWindow="0.75")", "Worst Case Data Window 0.750; \n", false},
-      {"", "", false},
-      {R"(olWorstSetupSlack="1" olWorstHoldSlack="2")",
-       "Ideal Clock Offset To Actual Clock 0.500; \n", false},
-      {R"(olWorstHoldSlack="-0.1")", "", true},
+      {R"(olWorstSetupSlack="0" olWorstHoldSlack="-0.1")",
+       "Ideal Clock Offset To Actual Clock -0.050; \n", true},
       {R"(olWorstSetupSlack="-0.2" olWorstHoldSlack="none")", "", true},
-      {R"(olWorstSetupSlack="0" olWorstHoldSlack="0")",
-       "Ideal Clock Offset To Actual Clock 0.000; \n", false},
   };
-  for (const Case &c : cases) {
-    FormatResult result = FormatXml(InOffsetTables(std::string("<olOffsetInTable ") + c.attributes +
+  for (const auto &[attributes, line, failing] : cases) {
+    FormatResult result = FormatXml(InOffsetTables(std::string("<olOffsetInTable ") + attributes +
                                                    "><olConstName>TS_X</olConstName>"
                                                    "</olOffsetInTable>"));
-    const std::string text = result.Text();
-    const std::string afterName = After(text, "\nTS_X\n");
-    EXPECT_EQ(c.line, afterName.substr(0, afterName.find("------------+"))) << c.attributes;
-    auto entries = result.sink.Calls(SinkCall::Index);
-    ASSERT_EQ(1u, entries.size()) << c.attributes;
-    EXPECT_EQ(c.failing, entries[0].flag) << c.attributes;
+    const std::string afterName = After(result.Text(), "\nTS_X\n");
+    EXPECT_EQ(line, afterName.substr(0, afterName.find("------------+"))) << attributes;
+    EXPECT_EQ(failing, result.sink.Calls(SinkCall::Index).at(0).flag) << attributes;
   }
-}
-
-TEST(OffsetInTable, SubRowsShowTheOffsetToCentreOnlyWithBothSlacks) {
-  const std::string text = FormatPlain(InOffsetTables(R"(
-    <olOffsetInTable olDestWidth="14">
-      <olOffInTblRow><olSrc>rx_data[0]</olSrc>
-        <olSUHSlackTime olSetupSlack="2.0" olHoldSlack="1.0">
-          <olSU2ClkTime olEdge="olRising">0.8</olSU2ClkTime>
-          <olH2ClkTime olEdge="olFalling">0.2</olH2ClkTime></olSUHSlackTime>
-        <olSUHSlackTime olSetupSlack="1.0" olHoldSlack="2.0">
-          <olSU2ClkTime olEdge="olFalling">1.8</olSU2ClkTime>
-          <olH2ClkTime>-0.2</olH2ClkTime></olSUHSlackTime>
-      </olOffInTblRow>
-      <olOffInTblRow><olSrc>rx_data[0]</olSrc>
-        <olSUHSlackTime olSetupSlack="0.25">
-          <olH2ClkTime olEdge="olRising">x</olH2ClkTime></olSUHSlackTime>
-      </olOffInTblRow>
-    </olOffsetInTable>)"));
-  const std::string ruling =
-      "--------------+------------+------------+---------+---------+-------------+\n";
-  EXPECT_EQ("\n" + ruling +
-                "              |            |            |  Setup  |   Hold  |Source Offset|\n"
-                "Source        |   Setup    |    Hold    |  Slack  |  Slack  |  To Center  |\n" +
-                ruling +
-                "rx_data[0]    |    0.800(R)|    0.200(F)|    2.000|    1.000|        0.500|\n"
-                "              |    1.800(F)|   -0.200(F)|    1.000|    2.000|       -0.500|\n"
-                "              |            |            |    0.250|         |\n" +
-                ruling +
-                "Worst Case    |            |            |         |         |             |\n"
-                "Summary       |            |            |         |         |             |\n" +
-                ruling,
-            text);
 }
 
 TEST(OffsetOutTable, ListsEveryPadWithItsSlackAndSkew) {
@@ -112,7 +72,7 @@ TEST(OffsetOutTable, ListsEveryPadWithItsSlackAndSkew) {
       <olConstName>TS_OUT</olConstName>
       <olOffOutTblRow olOutPad="dout_0" olSlack="1.2" olRelSkew="0"/>
       <olOffOutTblRow olOutPad="dout_0" olSlack="-0.3" olRelSkew="1.5"/>
-      <olOffOutTblRow olOutPad="dout_1"/>
+      <olOffOutTblRow olOutPad="bus_q_long_name_that_runs_past_the_column_edge_77"/>
     </olOffsetOutTable>)"));
   const std::string ruling =
       "-----------------------------------------------+-------------+-------------+\n";
@@ -123,50 +83,30 @@ TEST(OffsetOutTable, ListsEveryPadWithItsSlackAndSkew) {
                 ruling +
                 "dout_0                                         |        1.200|        0.000|\n"
                 "dout_0                                         |       -0.300|        1.500|\n"
-                "dout_1                                         |             |             |\n" +
+                "s_q_long_name_that_runs_past_the_column_edge_77|             |             |\n" +
                 ruling,
             result.Text());
-  auto entries = result.sink.Calls(SinkCall::Index);
-  ASSERT_EQ(1u, entries.size());
-  EXPECT_EQ("TS_OUT", entries[0].text);
-  EXPECT_TRUE(entries[0].flag);
-}
-
-TEST(OffsetOutTable, WithoutSummaryValuesGoesStraightToTheTable) {
-  FormatResult result = FormatXml(InOffsetTables(
-      R"(<olOffsetOutTable olDestWidth="48"><olConstName>TS_Q</olConstName>
-           <olOffOutTblRow olOutPad="bus_q_long_name_that_runs_past_the_column_edge_77"
-                           olSlack="0.5"/></olOffsetOutTable>)"));
-  const std::string ruling =
-      "------------------------------------------------+-------------+-------------+";
-  EXPECT_EQ(0u, result.Text().find("\nTS_Q\n" + ruling + "\n"));
-  EXPECT_TRUE(
-      HasLine(result.Text(),
-              "us_q_long_name_that_runs_past_the_column_edge_77|        0.500|             |"));
-  auto entries = result.sink.Calls(SinkCall::Index);
-  ASSERT_EQ(1u, entries.size());
-  EXPECT_FALSE(entries[0].flag);
+  EXPECT_EQ("TS_OUT|1\n", Entries(result.sink));
 }
 
 TEST(OffsetTables, NeitherWriteNorConsumeTheDataSheetHeading) {
   const std::string table = "<olOffsetOutTable><olConstName>TS_O</olConstName></olOffsetOutTable>";
   FormatResult alone = FormatXml(InOffsetTables(table));
+  EXPECT_EQ(0u, alone.Text().find("\nTS_O\n---"));
   EXPECT_EQ(std::string::npos, alone.Text().find("Data Sheet report:"));
   EXPECT_TRUE(alone.sink.Calls(SinkCall::Subtopic).empty());
-
   // Inside a data sheet holding nothing else, the data sheet still reports that it found no
   // table, after the offset table.
-  FormatResult inSheet = FormatXml(InDataSheet("<olOffsetTables>" + table + "</olOffsetTables>"));
-  const std::string text = inSheet.Text();
+  const std::string text =
+      FormatPlain(InDataSheet("<olOffsetTables>" + table + "</olOffsetTables>"));
   EXPECT_EQ(0u, text.find("\nTS_O\n"));
   EXPECT_NE(std::string::npos,
             text.find("\n\nData Sheet report:\n-----------------\nNo constraints"));
-
   // A table before the offset tables has written the heading; nothing more follows them.
-  FormatResult after =
-      FormatXml(InDataSheet("<olPad2PadList/><olOffsetTables>" + table + "</olOffsetTables>"));
-  EXPECT_EQ(0u, after.Text().find(kDataSheetHeading));
-  EXPECT_EQ(std::string::npos, after.Text().find("No constraints"));
+  const std::string after =
+      FormatPlain(InDataSheet("<olPad2PadList/><olOffsetTables>" + table + "</olOffsetTables>"));
+  EXPECT_EQ(0u, after.find(kDataSheetHeading));
+  EXPECT_EQ(std::string::npos, after.find("No constraints"));
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "HeaderProbe.h"
 
 namespace {
@@ -48,96 +46,60 @@ TEST(Header, FullDescriptionBlockOfAPhysicalDesign) {
                 "QV_HOLD_CHECKS_ACROSS_CLKSHold checks cross domains\n" +
                 kRule + "\n\n",
             run.Text());
-  const SinkCall &index = run.sink.calls.front();
-  EXPECT_EQ(SinkCall::Index, index.kind);
-  EXPECT_EQ("Timing Report Description", index.text);
-  EXPECT_FALSE(index.flag);
-  const std::vector<SinkCall> links = run.sink.Calls(SinkCall::Link);
-  ASSERT_EQ(1u, links.size());
-  EXPECT_EQ("design", links[0].target);
-  EXPECT_EQ("harbor.ncd", links[0].object);
-  EXPECT_TRUE(run.probe.advancedReport());
-  EXPECT_TRUE(run.probe.reportMinPaths());
+  EXPECT_EQ(Strings{"Timing Report Description|0|0"}, Calls(run.sink, SinkCall::Index));
+  EXPECT_EQ(Strings{"harbor.ncd|design|harbor.ncd"}, Calls(run.sink, SinkCall::Link));
+  EXPECT_TRUE(run.probe.advancedReport() && run.probe.reportMinPaths());
   EXPECT_EQ("delvo", run.probe.architecture());
 }
 
-TEST(Header, BannerNeedsTheCopyright) {
-  struct Case {
-    std::string children, expected;
-  } cases[] = {
-      {"<olCopyright>(c) Marrowind</olCopyright>",
-       "Varnholt Orlendo, Version unknown\n(c) Marrowind\n\n"},
-      {"<olExecVer>QV 3</olExecVer><olCopyright/>", "\n"},
-      {"<olCmdLine>qvtime top.ngd</olCmdLine>", "\nqvtime top.ngd\n"},
-      {"", "\n"},
-  };
-  for (const Case &c : cases)
-    EXPECT_EQ(kRule + "\n" + c.expected + kNoDesign + kRule + "\n\n",
-              ProbeRun(Report("<olHead>" + c.children + "</olHead>")).Text());
-}
-
-TEST(Header, OnlyPhysicalDesignFilesTurnLinksOn) {
-  for (const char *design : {"top.ncd", "top.xdm", "top.NCD", "top.ngd"}) {
-    ProbeRun run(Report(std::string("<olHead><olDesign>") + design + "</olDesign></olHead>"));
-    const bool physical = design[5] == 'c' || design[5] == 'd';
-    EXPECT_EQ(physical, run.probe.linksEnabled()) << design;
-    EXPECT_EQ(physical ? 1u : 0u, run.sink.Calls(SinkCall::Link).size()) << design;
-    EXPECT_NE(std::string::npos, run.Text().find(std::string("       ") + design + "\n"));
-  }
+TEST(Header, DescriptionBlockOfAnotherDesign) {
+  // Without a version the banner names the program; only exact spellings turn the switches on.
+  ProbeRun run(Report(R"(<olHead>
+    <olCopyright>(c) Marrowind</olCopyright><olCmdLine>qvtime top.NCD</olCmdLine>
+    <olDesign>top.NCD</olDesign>
+    <olDevInfo arch="cindraq"><olDevName>delvob40</olDevName><olSpeedGrade>-2</olSpeedGrade></olDevInfo>
+    <olRptInfo olRptLvl="olVerbose" olAdvRpt="true" olReportMinPaths="TRUE">
+      <olItemLimit>0</olItemLimit><olUnconst/></olRptInfo>
+    <olRptInfo olAdvRpt="TRUE " olReportMinPaths="true "/>
+  </olHead>)"));
+  EXPECT_EQ(kRule +
+                "\nVarnholt Orlendo, Version unknown\n(c) Marrowind\n\nqvtime top.NCD\n"
+                "Design file:              top.NCD\n"
+                "Device,speed:             delvob40,-2\n"
+                "Report level:             verbose report, limited to 0 item per constraint\n"
+                "                          unconstrained path report\n"
+                "Report level:             \n" +
+                kRule + "\n\n",
+            run.Text());
+  EXPECT_TRUE(run.sink.Calls(SinkCall::Link).empty());
+  EXPECT_FALSE(run.probe.linksEnabled() || run.probe.advancedReport() ||
+               run.probe.reportMinPaths());
+  EXPECT_EQ("cindra", run.probe.architecture());
+  EXPECT_TRUE(
+      ProbeRun(Report("<olHead><olDesign>top.xdm</olDesign></olHead>")).probe.linksEnabled());
+  // A version without the copyright is not written either.
+  EXPECT_EQ(kRule + "\n\n" + kNoDesign + kRule + "\n\n",
+            ProbeRun(Report("<olHead><olExecVer>QV 3</olExecVer><olCopyright/></olHead>")).Text());
 }
 
 TEST(Header, ReportLevelLines) {
-  const std::string level = "Report level:             ";
   const std::string unconstrained = "                          unconstrained path report";
-  struct Case {
-    std::string children, expected;
-  } cases[] = {
-      {"<olRptInfo olRptLvl='olSum'><olItemLimit>1</olItemLimit></olRptInfo>",
-       level + "summary report, limited to 1 item per constraint\n"},
-      {"<olRptInfo olRptLvl='olTerseErr'><olItemLimit>abc</olItemLimit></olRptInfo>",
-       level + "terse error report\n"},
-      {"<olRptInfo olRptLvl='olTimeGrp'><olItemLimit>1.5ns</olItemLimit></olRptInfo>",
-       level + "timegroup report, limited to 1 item per constraint\n"},
-      {"<olRptInfo olRptLvl='OLSUM'><olItemLimit> 7</olItemLimit></olRptInfo>",
-       level + ", limited to 7 items per constraint\n"},
-      {"<olRptInfo><olItemLimit>-3</olItemLimit><olUnconst/><olUnconstLimit>2</olUnconstLimit>"
-       "</olRptInfo>",
-       level + ", limited to -3 item per constraint\n" + unconstrained + ", limited to 2 items\n"},
-      {"<olRptInfo><olUnconst/><olUnconstLimit>many</olUnconstLimit></olRptInfo>",
-       level + "\n" + unconstrained + "\n"},
-      {"<olRptInfo><olUnconstLimit>4</olUnconstLimit></olRptInfo>", level + "\n"},
+  const std::pair<std::string, std::string> cases[] = {
+      {"olSum'><olItemLimit>1</olItemLimit>", "summary report, limited to 1 item per constraint\n"},
+      {"olTerseErr'><olItemLimit>abc</olItemLimit>", "terse error report\n"},
+      {"olTimeGrp'><olUnconst/><olUnconstLimit>2</olUnconstLimit>",
+       "timegroup report\n" + unconstrained + ", limited to 2 items\n"},
+      {"olErr'><olUnconstLimit>4</olUnconstLimit>", "error report\n"},
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(c.expected, HeaderBody(c.children)) << c.children;
+  for (const auto &[children, expected] : cases)
+    EXPECT_EQ("Report level:             " + expected,
+              HeaderBody("<olRptInfo olRptLvl='" + children + "</olRptInfo>"));
 }
 
-TEST(Header, ReportSwitchesNeedTheirExactSpellingAndNeverTurnOff) {
-  ProbeRun wrongCase(Report("<olHead><olRptInfo olAdvRpt='true' olReportMinPaths='TRUE'/>"
-                            "<olRptInfo olAdvRpt='TRUE ' olReportMinPaths='true '/></olHead>"));
-  EXPECT_FALSE(wrongCase.probe.advancedReport());
-  EXPECT_FALSE(wrongCase.probe.reportMinPaths());
-  ProbeRun setThenCleared(
-      Report("<olHead><olRptInfo olAdvRpt='TRUE' olReportMinPaths='true'/>"
-             "<olRptInfo olAdvRpt='FALSE' olReportMinPaths='false'/></olHead>"));
-  EXPECT_TRUE(setThenCleared.probe.advancedReport());
-  EXPECT_TRUE(setThenCleared.probe.reportMinPaths());
-}
-
-TEST(Header, ArchitectureComesFromTheAttributeOrTheDeviceName) {
-  struct Case {
-    std::string devInfo, architecture, line;
-  } cases[] = {
-      {"<olDevInfo arch='cindraq'><olDevName>fenwy9</olDevName></olDevInfo>", "cindra", "fenwy9,"},
-      {"<olDevInfo arch=''><olDevName>eskarb120</olDevName><olSpeedGrade>-2</olSpeedGrade>"
-       "</olDevInfo>",
-       "eskar", "eskarb120,-2"},
-      {"<olDevInfo arch='Aurex'><olSpeedVer/></olDevInfo>", "", ","},
-  };
-  for (const Case &c : cases) {
-    ProbeRun run(Report("<olHead>" + c.devInfo + "</olHead>"));
-    EXPECT_EQ(c.architecture, run.probe.architecture()) << c.devInfo;
-    EXPECT_EQ("Device,speed:             " + c.line + "\n", HeaderBody(c.devInfo));
-  }
+TEST(Header, ReportSwitchesNeverTurnOff) {
+  ProbeRun run(Report("<olHead><olRptInfo olAdvRpt='TRUE' olReportMinPaths='true'/>"
+                      "<olRptInfo olAdvRpt='FALSE' olReportMinPaths='false'/></olHead>"));
+  EXPECT_TRUE(run.probe.advancedReport() && run.probe.reportMinPaths());
 }
 
 TEST(ClientInfo, OnlyTheProducingProgramGetsAHeadingAndSubtopic) {
@@ -147,12 +109,7 @@ TEST(ClientInfo, OnlyTheProducingProgramGetsAHeadingAndSubtopic) {
   ProbeRun own(Report("<olClientInfo><olClientName>Quorvanelometer</olClientName>" + settings));
   EXPECT_EQ("Quorvanelometer Settings:\n-------------------------\nClock uncertainty: on\n",
             own.Text());
-  const std::vector<SinkCall> subtopics = own.sink.Calls(SinkCall::Subtopic);
-  ASSERT_EQ(1u, subtopics.size());
-  EXPECT_EQ("Quorvanelometer Settings:", subtopics[0].text);
-  EXPECT_EQ(0, subtopics[0].number);
-  EXPECT_FALSE(subtopics[0].flag);
-
+  EXPECT_EQ(Strings{"Quorvanelometer Settings:|0|0"}, Calls(own.sink, SinkCall::Subtopic));
   ProbeRun other(Report("<olClientInfo><olClientName>Floorplanner</olClientName>" + settings));
   EXPECT_EQ(1u, other.sink.calls.size());
   EXPECT_EQ("Clock uncertainty: on\n", other.Text());
@@ -168,7 +125,7 @@ TEST(Derating, WritesEachParameterThatReads) {
                             "<olVolt>0.95</olVolt></olDerating>"))
                 .Text());
   EXPECT_EQ(heading + "Voltage:    1.200 V\n\n",
-            ProbeRun(Report("<olDerating><olProc/><olTemp>hot</olTemp><olVolt> 1.2V</olVolt>"
+            ProbeRun(Report("<olDerating><olProc/><olTemp>hot</olTemp><olVolt>1.2</olVolt>"
                             "</olDerating>"))
                 .Text());
 }

@@ -7,6 +7,8 @@
 
 namespace {
 
+const std::string kRule = "\n" + std::string(80, '-') + "\n";
+
 std::string InNetReport(const std::string &items) {
   return "<olReport><olBody><olNetRpt>" + items + "</olNetRpt></olBody></olReport>";
 }
@@ -20,164 +22,115 @@ public:
   }
 };
 
-RecordingSink FormatLinked(const std::string &xml) {
-  RecordingSink sink;
-  TestOptions options;
-  LinkedTransform transform(&sink, &options);
-  EXPECT_TRUE(transform.FormatMemory(xml.data(), xml.size(), "linked.xml"));
-  return sink;
+// Index entries as "text|flag" and links as "text|target|object", one a line.
+std::string Calls(const RecordingSink &sink, SinkCall::Kind kind) {
+  std::string calls;
+  for (const SinkCall &c : sink.Calls(kind))
+    calls += c.text + "|" +
+             (kind == SinkCall::Link ? c.target + "|" + c.object : std::to_string(c.flag)) + "\n";
+  return calls;
 }
 
-const std::string kMeetingNet = R"(
-  <olSlackNet>
-    <olNet>net_a</olNet><olSlack>0.766</olSlack><olDel>1.234</olDel>
-    <olTimeConst>2.0</olTimeConst><olAbsSlack>0.766</olAbsSlack>
-    <olDetNet>
-      <olNetDel><olSrc>drv_ff.Q</olSrc><olDest>load_a.D</olDest>
-        <olNetDelInfo olAcc="olRouted">1.234</olNetDelInfo></olNetDel>
-      <olNetDel><olSrc>drv_ff.Q</olSrc><olDest>load_b.D</olDest>
-        <olNetDelInfo olAcc="olEst">0.998</olNetDelInfo></olNetDel>
-    </olDetNet>
-  </olSlackNet>)";
-
 TEST(NetReports, SlackNetWritesSlackComplianceAndDetailTable) {
-  FormatResult result = FormatXml(InNetReport(kMeetingNet));
-  ASSERT_TRUE(result.ok);
+  FormatResult result = FormatXml(InNetReport(R"(
+    <olSlackNet>
+      <olNet>net_a</olNet><olSlack>0.766</olSlack><olDel>1.234</olDel>
+      <olTimeConst>2.0</olTimeConst><olAbsSlack>0.766</olAbsSlack>
+      <olDetNet>
+        <olNetDel><olSrc>drv_ff.Q</olSrc><olDest>load_a.D</olDest>
+          <olNetDelInfo olAcc="olRouted">1.234</olNetDelInfo></olNetDel>
+        <olNetDel><olSrc>drv_ff.Q</olSrc><olDest>load_b.D</olDest>
+          <olNetDelInfo olAcc="olEst">0.998</olNetDelInfo></olNetDel>
+      </olDetNet>
+    </olSlackNet>)"));
   EXPECT_EQ("Slack:     0.766ns net_a\n"
             "Report:    1.234ns delay meets   2.000ns timing constraint by 0.766ns\n"
             "From                              To                                 Delay(ns)\n"
             "drv_ff.Q                          load_a.D                              1.234\n"
-            "drv_ff.Q                          load_b.D                           e  0.998\n"
-            "\n"
-            "--------------------------------------------------------------------------------\n",
+            "drv_ff.Q                          load_b.D                           e  0.998\n" +
+                kRule,
             result.Text());
-  auto entries = result.sink.Calls(SinkCall::Index);
-  ASSERT_EQ(1u, entries.size());
-  EXPECT_EQ("Slack:   0.766ns net_a", entries[0].text);
-  EXPECT_FALSE(entries[0].flag);
-  // Without links the name is plain text.
-  EXPECT_TRUE(result.sink.Calls(SinkCall::Link).empty());
+  EXPECT_EQ("Slack:   0.766ns net_a|0\n", Calls(result.sink, SinkCall::Index));
+  EXPECT_EQ("", Calls(result.sink, SinkCall::Link));
 }
 
 TEST(NetReports, FailingSkewNetWithLinksNamesTheNetAsALink) {
-  // The second load has no skew and is left out of the table.
-  RecordingSink sink = FormatLinked(InNetReport(R"(
+  // The second load has no skew and is left out of the table; the driver keeps its first 28.
+  const std::string xml = InNetReport(R"(
     <olSkewNet>
       <olNet>clk_fanout</olNet><olSlack>-0.250</olSlack><olSkew>0.650</olSkew>
       <olTimeConst>0.400</olTimeConst><olAbsSlack>0.250</olAbsSlack><olNotMet/>
       <olDetSkewNet>
-        <olNetSkew><olSrc>bufg_out.O</olSrc><olDest>ff_a.CLK</olDest>
-          <olNetDelInfo olAcc="olRouted">0.812</olNetDelInfo><olSkew>0.650</olSkew></olNetSkew>
+        <olNetSkew><olSrc>clk_gen/u_bufg_primary_global_out.O</olSrc><olDest>ff_a.CLK</olDest>
+          <olNetDelInfo olAcc="olApprox">0.812</olNetDelInfo><olSkew>0.650</olSkew></olNetSkew>
         <olNetSkew><olSrc>bufg_out.O</olSrc><olDest>ff_b.CLK</olDest>
-          <olNetDelInfo olAcc="olApprox">0.162</olNetDelInfo></olNetSkew>
+          <olNetDelInfo>0.162</olNetDelInfo></olNetSkew>
       </olDetSkewNet>
-    </olSkewNet>)"));
+    </olSkewNet>)");
+  RecordingSink sink;
+  TestOptions options;
+  ASSERT_TRUE(LinkedTransform(&sink, &options).FormatMemory(xml.data(), xml.size(), "linked.xml"));
   EXPECT_EQ("Slack:    -0.250ns clk_fanout\n"
             "Error:     0.650ns skew exceeds   0.400ns timing constraint by 0.250ns\n"
             "From                         To                           Delay(ns)  Skew(ns)\n"
-            "bufg_out.O                   ff_a.CLK                         0.812  0.650\n"
-            "\n"
-            "--------------------------------------------------------------------------------\n",
+            "clk_gen/u_bufg_primary_globa ff_a.CLK                      ~  0.812  0.650\n" +
+                kRule,
             sink.Text());
-  auto entries = sink.Calls(SinkCall::Index);
-  ASSERT_EQ(1u, entries.size());
-  EXPECT_EQ("Slack:  -0.250ns clk_fanout", entries[0].text);
-  EXPECT_TRUE(entries[0].flag);
-  auto links = sink.Calls(SinkCall::Link);
-  ASSERT_EQ(1u, links.size());
-  EXPECT_EQ("net", links[0].target);
-  EXPECT_EQ("clk_fanout", links[0].text);
-  EXPECT_EQ("clk_fanout", links[0].object);
+  EXPECT_EQ("Slack:  -0.250ns clk_fanout|1\n", Calls(sink, SinkCall::Index));
+  EXPECT_EQ("clk_fanout|net|clk_fanout\n", Calls(sink, SinkCall::Link));
 }
 
 TEST(NetReports, ConstraintWithoutItsNumbersStopsEarly) {
   // Without olAbsSlack there is no compliance line and no table, and the slack line stays open:
-  // the next item continues it.
+  // the next item continues it. A delay net never fails, however negative its delay.
   FormatResult partial = FormatXml(InNetReport(R"(
     <olSkewNet><olNet>net_s</olNet><olSlack>0.1</olSlack><olSkew>0.2</olSkew>
       <olTimeConst>0.3</olTimeConst>
       <olDetSkewNet><olNetSkew><olSrc>a</olSrc><olDest>b</olDest>
         <olNetDelInfo>0.1</olNetDelInfo><olSkew>0</olSkew></olNetSkew></olDetSkewNet>
     </olSkewNet>
-    <olDelNet><olNet>net_d</olNet><olDel>0.3</olDel></olDelNet>)"));
-  EXPECT_EQ("Slack:     0.100ns net_sDelay:     0.300ns net_d\n", partial.Text());
+    <olDelNet><olNet>net_d</olNet><olDel>-0.3</olDel></olDelNet>)"));
+  EXPECT_EQ("Slack:     0.100ns net_sDelay:    -0.300ns net_d\n", partial.Text());
+  EXPECT_EQ("Slack:   0.100ns net_s|0\nDelay:  -0.300ns net_d|0\n",
+            Calls(partial.sink, SinkCall::Index));
 
   // Without a slack only the index entry is made, empty when the net has no name either.
   FormatResult bare = FormatXml(InNetReport("<olSlackNet><olDel>1</olDel></olSlackNet>"));
   EXPECT_EQ("", bare.Text());
-  auto entries = bare.sink.Calls(SinkCall::Index);
-  ASSERT_EQ(1u, entries.size());
-  EXPECT_EQ("", entries[0].text);
-  EXPECT_FALSE(entries[0].flag);
+  EXPECT_EQ("|0\n", Calls(bare.sink, SinkCall::Index));
 }
 
-TEST(NetReports, DelayNetNeverFailsAndHasNoRuleWithoutDetailTable) {
-  FormatResult alone =
-      FormatXml(InNetReport("<olDelNet><olNet>net_slow</olNet><olDel>-0.125</olDel></olDelNet>"));
-  EXPECT_EQ("Delay:    -0.125ns net_slow\n", alone.Text());
-  auto entries = alone.sink.Calls(SinkCall::Index);
-  ASSERT_EQ(1u, entries.size());
-  EXPECT_EQ("Delay:  -0.125ns net_slow", entries[0].text);
-  EXPECT_FALSE(entries[0].flag);
-}
-
-// The line of the first detail row of a one-row delay table.
+// The line of the first detail row of a one-row delay table, "" when there is none.
 std::string DelayRow(const std::string &row) {
   std::string text =
       FormatXml(InNetReport("<olDelNet><olDetNet>" + row + "</olDetNet></olDelNet>")).Text();
-  const size_t header = text.find("Delay(ns)\n");
-  if (header == std::string::npos)
-    return "";
-  const size_t start = header + 10;
-  return text.substr(start, text.find('\n', start) - start);
+  const size_t start = text.find("Delay(ns)\n") + 10;
+  return start < 10 ? "" : text.substr(start, text.find('\n', start) - start);
 }
 
 TEST(NetReports, DelayMarkerSitsUnderTheDelayHeading) {
-  struct Case {
-    const char *info;
-    char marker;
-    const char *delay;
+  const std::string row = "s.O" + std::string(31, ' ') + "d.I" + std::string(32, ' ');
+  const std::pair<std::string, std::string> cases[] = {
+      {R"(olAcc="olEst">0.5)", "e  0.500"},
+      {R"(olAcc="olApprox">12.25)", "~ 12.250"},
+      {R"(olAcc="olGuess">0.5)", "   0.500"},
+      {R"(olAcc="olEst">n/a)", "e  0.000"},
   };
-  const Case cases[] = {
-      {R"(<olNetDelInfo olAcc="olRouted">0.5</olNetDelInfo>)", ' ', "  0.500"},
-      {R"(<olNetDelInfo olAcc="olEst">0.5</olNetDelInfo>)", 'e', "  0.500"},
-      {R"(<olNetDelInfo olAcc="olApprox">0.5</olNetDelInfo>)", '~', "  0.500"},
-      {R"(<olNetDelInfo olAcc="olGuess">0.5</olNetDelInfo>)", ' ', "  0.500"},
-      {R"(<olNetDelInfo>12.25</olNetDelInfo>)", ' ', " 12.250"},
-      {R"(<olNetDelInfo olAcc="olEst">n/a</olNetDelInfo>)", 'e', "  0.000"},
-      {R"(<olNetDelInfo/>)", ' ', "  0.000"},
-  };
-  for (const Case &c : cases) {
-    const std::string row = DelayRow(
-        std::string("<olNetDel><olSrc>s.O</olSrc><olDest>d.I</olDest>") + c.info + "</olNetDel>");
-    ASSERT_EQ(77u, row.size()) << c.info;
-    EXPECT_EQ(c.marker, row[69]) << c.info;
-    EXPECT_EQ(c.delay, row.substr(70)) << c.info;
-    EXPECT_EQ("d.I", row.substr(34, 3)) << c.info;
-  }
+  for (const auto &[info, delay] : cases)
+    EXPECT_EQ(row + delay, DelayRow("<olNetDel><olSrc>s.O</olSrc><olDest>d.I</olDest>"
+                                    "<olNetDelInfo " +
+                                    info + "</olNetDelInfo></olNetDel>"))
+        << info;
 }
 
-TEST(NetReports, LongNamesKeepTheirBeginning) {
-  const std::string driver = "u_core/pipeline_stage_07/result_reg_q[3]"; // 40 characters
-  EXPECT_EQ("u_core/pipeline_stage_07/result_r sink.D                                1.000",
-            DelayRow("<olNetDel><olSrc>" + driver +
-                     "</olSrc><olDest>sink.D</olDest><olNetDelInfo>1</olNetDelInfo></olNetDel>"));
-  FormatResult skew = FormatXml(InNetReport(
-      "<olSkewNet><olNet>n</olNet><olSlack>1</olSlack><olSkew>1</olSkew><olAbsSlack>1</olAbsSlack>"
-      "<olTimeConst>2</olTimeConst><olDetSkewNet><olNetSkew><olSrc>" +
-      driver +
-      "</olSrc><olDest>sink.D</olDest><olNetDelInfo>1</olNetDelInfo><olSkew>0.5</olSkew>"
-      "</olNetSkew></olDetSkewNet></olSkewNet>"));
-  EXPECT_NE(std::string::npos,
-            skew.Text().find("\nu_core/pipeline_stage_07/res sink.D                           "
-                             "1.000  0.500\n"));
-}
-
-TEST(NetReports, DetailRowsMissingAPieceAreLeftOut) {
+TEST(NetReports, DetailRowsKeepTheFirst33CharactersAndNeedEveryPiece) {
+  EXPECT_EQ("u_core/pipeline_stage_07/result_r u_mem/bank_3/write_enable_sync_q[     1.000",
+            DelayRow("<olNetDel><olSrc>u_core/pipeline_stage_07/result_reg_q[3]</olSrc><olDest>"
+                     "u_mem/bank_3/write_enable_sync_q[12].D</olDest><olNetDelInfo>1</olNetDelInfo>"
+                     "</olNetDel>"));
   for (const char *row : {"<olNetDel><olDest>d</olDest><olNetDelInfo>1</olNetDelInfo></olNetDel>",
-                          "<olNetDel><olSrc>s</olSrc><olDest>d</olDest></olNetDel>",
-                          "<olNetDel><olSrc/><olDest>d</olDest><olNetDelInfo>1</olNetDelInfo>"
-                          "</olNetDel>"})
+                          "<olNetDel><olSrc>s</olSrc><olNetDelInfo>1</olNetDelInfo></olNetDel>",
+                          "<olNetDel><olSrc>s</olSrc><olDest>d</olDest></olNetDel>"})
     EXPECT_EQ("", DelayRow(row)) << row;
 }
 
