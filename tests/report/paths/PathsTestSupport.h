@@ -13,7 +13,6 @@
 struct ReportSwitches {
   bool links = false;
   bool minPaths = false;
-  bool advanced = false;
   std::string architecture;
 };
 
@@ -24,7 +23,6 @@ public:
       : Qv_TransformXml("paths.xml", sink, options) {
     m_linksEnabled = switches.links;
     m_reportMinPaths = switches.minPaths;
-    m_advancedReport = switches.advanced;
     m_architecture = switches.architecture.c_str();
   }
 };
@@ -45,21 +43,20 @@ inline RecordingSink FormatPaths(const std::string &paths, const ReportSwitches 
   return FormatBody("<olPathRpt>" + paths + "</olPathRpt>", switches, options);
 }
 
-inline std::vector<std::string> Titles(const std::vector<SinkCall> &calls) {
+// The titles of the subtopics opened.
+inline std::vector<std::string> Subtopics(const RecordingSink &sink) {
   std::vector<std::string> titles;
-  for (const SinkCall &call : calls)
+  for (const SinkCall &call : sink.Calls(SinkCall::Subtopic))
     titles.push_back(call.text);
   return titles;
 }
 
-// The subtopics opened at one level.
-inline std::vector<SinkCall> SubtopicsAt(const RecordingSink &sink, int level) {
-  std::vector<SinkCall> matching;
-  for (const SinkCall &call : sink.Calls(SinkCall::Subtopic)) {
-    if (call.number == level)
-      matching.push_back(call);
-  }
-  return matching;
+// Each link as "target|text|object".
+inline std::vector<std::string> Links(const RecordingSink &sink) {
+  std::vector<std::string> links;
+  for (const SinkCall &call : sink.Calls(SinkCall::Link))
+    links.push_back(call.target + "|" + call.text + "|" + call.object);
+  return links;
 }
 
 // The report text split into lines, without their line breaks.
@@ -71,6 +68,20 @@ inline std::vector<std::string> Lines(const std::string &text) {
   if (start < text.size())
     lines.push_back(text.substr(start));
   return lines;
+}
+
+// `text` begins, or ends, with `part`.
+inline ::testing::AssertionResult StartsWith(const std::string &text, const std::string &part,
+                                             bool end = false) {
+  const size_t at = end && text.size() >= part.size() ? text.size() - part.size() : 0;
+  if (text.compare(at, part.size(), part) == 0)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "expected to " << (end ? "end" : "begin") << " with:\n"
+                                       << part << "\ngot:\n"
+                                       << text;
+}
+inline ::testing::AssertionResult EndsWith(const std::string &text, const std::string &part) {
+  return StartsWith(text, part, true);
 }
 
 inline const char kRule[] =
