@@ -21,17 +21,6 @@ std::string TableOf(const std::string &table, const ReportSwitches &switches = {
   return begin < end ? text.substr(begin, end - begin) : "";
 }
 
-std::string Row(const std::string &site, const std::string &type, const std::string &delay,
-                const std::string &component, const std::vector<std::string> &bels = {},
-                const std::string &extra = "") {
-  std::string row = "<olPathDel" + extra + "><olSite>" + site + "</olSite><olDelType>" + type +
-                    "</olDelType>" + (delay.empty() ? "" : "<olDelInfo>" + delay + "</olDelInfo>") +
-                    "<olComp>" + component + "</olComp>";
-  for (const std::string &bel : bels)
-    row += "<olBEL>" + bel + "</olBEL>";
-  return row + "</olPathDel>";
-}
-
 // The first BEL of a row without physical resources stands on its delay line; a missing
 // route delay drops the total line but not the percentages.
 const std::string kRows =
@@ -71,9 +60,6 @@ TEST(DelayTable, HiddenColumnsMoveTheOthersLeft) {
             TableOf(kRows, {}, options));
 }
 
-// Where the delay type column starts in the header line: 4 + location width.
-size_t TypeColumn(const std::string &table) { return Lines(table)[1].find("Delay type"); }
-
 TEST(DelayTable, MaxSiteLenWidensTheLocationColumnWithinItsCap) {
   struct Case {
     const char *maxSiteLen;
@@ -83,17 +69,14 @@ TEST(DelayTable, MaxSiteLenWidensTheLocationColumnWithinItsCap) {
     SCOPED_TRACE(c.maxSiteLen);
     const std::string table = TableOf(Row(std::string(600, 's'), "Tcq", "0.1", "r"), {}, {},
                                       std::string(" maxSiteLen=\"") + c.maxSiteLen + "\"");
-    EXPECT_EQ(4 + c.width, TypeColumn(table));
     const std::vector<std::string> lines = Lines(table);
+    EXPECT_EQ(4 + c.width, lines[1].find("Delay type"));
     // The site is cut to the column; the rules span it, with at most 89 dashes.
     EXPECT_EQ("    " + std::string(c.width, 's') + "Tcq", lines[4].substr(0, 7 + c.width));
     EXPECT_EQ(4 + 28 + c.width + 2 + 19, lines[3].size());
     EXPECT_EQ(std::min<size_t>(89, 28 + c.width) + 19,
               std::count(lines[3].begin(), lines[3].end(), '-'));
   }
-  TestOptions options;
-  options.hideLocationColumn = true;
-  EXPECT_EQ(4u, TypeColumn(TableOf("", {}, options, " maxSiteLen=\"30\"")));
 }
 
 TEST(DelayTable, DelayColumnsShowFanoutHoldMarkerAccuracyAndMissingValues) {

@@ -43,11 +43,23 @@ inline RecordingSink FormatPaths(const std::string &paths, const ReportSwitches 
   return FormatBody("<olPathRpt>" + paths + "</olPathRpt>", switches, options);
 }
 
-// The titles of the subtopics opened.
-inline std::vector<std::string> Subtopics(const RecordingSink &sink) {
-  std::vector<std::string> titles;
+// One delay table row; no olDelInfo when `delay` is empty.
+inline std::string Row(const std::string &site, const std::string &type, const std::string &delay,
+                       const std::string &component, const std::vector<std::string> &bels = {},
+                       const std::string &attributes = "") {
+  std::string row = "<olPathDel" + attributes + "><olSite>" + site + "</olSite><olDelType>" + type +
+                    "</olDelType>" + (delay.empty() ? "" : "<olDelInfo>" + delay + "</olDelInfo>") +
+                    "<olComp>" + component + "</olComp>";
+  for (const std::string &bel : bels)
+    row += "<olBEL>" + bel + "</olBEL>";
+  return row + "</olPathDel>";
+}
+
+// The titles of the subtopics opened, each followed by "|".
+inline std::string Subtopics(const RecordingSink &sink) {
+  std::string titles;
   for (const SinkCall &call : sink.Calls(SinkCall::Subtopic))
-    titles.push_back(call.text);
+    titles += call.text + "|";
   return titles;
 }
 
@@ -59,26 +71,22 @@ inline std::vector<std::string> Links(const RecordingSink &sink) {
   return links;
 }
 
-// The report text split into lines, without their line breaks.
+// The text split into lines, without their line breaks.
 inline std::vector<std::string> Lines(const std::string &text) {
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
     lines.push_back(text.substr(start, end - start));
-  if (start < text.size())
-    lines.push_back(text.substr(start));
   return lines;
 }
 
-// `text` begins, or ends, with `part`.
+// `text` begins (or, with `atEnd`, ends) with `part`.
 inline ::testing::AssertionResult StartsWith(const std::string &text, const std::string &part,
-                                             bool end = false) {
-  const size_t at = end && text.size() >= part.size() ? text.size() - part.size() : 0;
+                                             bool atEnd = false) {
+  const size_t at = atEnd && text.size() >= part.size() ? text.size() - part.size() : 0;
   if (text.compare(at, part.size(), part) == 0)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "expected to " << (end ? "end" : "begin") << " with:\n"
-                                       << part << "\ngot:\n"
-                                       << text;
+  return ::testing::AssertionFailure() << "expected:\n" << part << "\nwithin:\n" << text;
 }
 inline ::testing::AssertionResult EndsWith(const std::string &text, const std::string &part) {
   return StartsWith(text, part, true);
