@@ -93,7 +93,7 @@ TEST(DelayTable, DelayColumnsShowFanoutHoldMarkerAccuracyAndMissingValues) {
       "<olDelInfo olAcc=\"olApprox\">-2</olDelInfo></olPathDel>"
       "<olPathDel><olDelType>Tnone</olDelType>"
       "<olDelInfo olAcc=\"olExact\">3</olDelInfo></olPathDel>" +
-      "<olPathDel><olSite>S9</olSite><olDelType>net</olDelType><olFanCnt>3</olFanCnt>"
+      "<olPathDel><olSite>S9</olSite><olDelType>net</olDelType><olFanCnt>0</olFanCnt>"
       "<olDelInfo>0.4</olDelInfo><olComp>n1</olComp></olPathDel>"
       "<olPathDel><olSite>S10</olSite><olDelType>net</olDelType><olFanCnt>many</olFanCnt>"
       "<olDelInfo>0.4</olDelInfo><olComp>n2</olComp></olPathDel>";
@@ -110,7 +110,7 @@ TEST(DelayTable, DelayColumnsShowFanoutHoldMarkerAccuracyAndMissingValues) {
       "                         Test               e  1.000   ",
       "                         Tapx               ~ -2.000   ",
       "                         Tnone                 3.000   ",
-      "    S9                   net (fanout=3)        0.400   n1",
+      "    S9                   net (fanout=0)        0.400   n1",
       "    S10                  net                   0.400   n2"};
   EXPECT_EQ(expected, std::vector<std::string>(lines.begin() + 4, lines.begin() + 17));
 }
