@@ -79,40 +79,43 @@ TEST(DelayTable, MaxSiteLenWidensTheLocationColumnWithinItsCap) {
   }
 }
 
+// Each row as the only one of its table.
 TEST(DelayTable, DelayColumnsShowFanoutHoldMarkerAccuracyAndMissingValues) {
-  const std::string rows =
-      Row("S1", "Tckh", "0.25", "f1", {}, " olHoldTime=\"TRUE\"") +
-      Row("S2", "Tckh", "0", "f2", {}, " olHoldTime=\"TRUE\"") +
-      Row("S3", "Tabcdefghijkl", "0.5", "f3", {}, " olHoldTime=\"TRUE\"") +
-      Row("S4", "Tabcdefghijk", "0.5", "f4", {}, " olHoldTime=\"TRUE\"") +
-      Row("S5", "Tckh", "0.25", "f5", {}, " olHoldTime=\"true\"") +
-      Row("S6", "Tnet_estimated_long", "0.7", "f6") + Row("S7", "Tno", "", "f7") +
-      Row("S8", "Tbad", "tbd", "f8") +
-      "<olPathDel><olDelType>Test</olDelType><olDelInfo olAcc=\"olEst\">1</olDelInfo></olPathDel>"
-      "<olPathDel><olDelType>Tapx</olDelType>"
-      "<olDelInfo olAcc=\"olApprox\">-2</olDelInfo></olPathDel>"
-      "<olPathDel><olDelType>Tnone</olDelType>"
-      "<olDelInfo olAcc=\"olExact\">3</olDelInfo></olPathDel>" +
-      "<olPathDel><olSite>S9</olSite><olDelType>net</olDelType><olFanCnt>0</olFanCnt>"
-      "<olDelInfo>0.4</olDelInfo><olComp>n1</olComp></olPathDel>"
-      "<olPathDel><olSite>S10</olSite><olDelType>net</olDelType><olFanCnt>many</olFanCnt>"
-      "<olDelInfo>0.4</olDelInfo><olComp>n2</olComp></olPathDel>";
-  const std::vector<std::string> lines = Lines(TableOf(rows));
-  const std::vector<std::string> expected = {
-      "    S1                   Tckh        (-Th)    -0.250   f1",
-      "    S2                   Tckh        (-Th)     0.000   f2",
-      "    S3                   Tabcdefghijkl        -0.500   f3",
-      "    S4                   Tabcdefghijk(-Th)    -0.500   f4",
-      "    S5                   Tckh                  0.250   f5",
-      "    S6                   Tnet_estimated_long   0.700   f6",
-      "    S7                   Tno                           f7",
-      "    S8                   Tbad                  0.000   f8",
-      "                         Test               e  1.000   ",
-      "                         Tapx               ~ -2.000   ",
-      "                         Tnone                 3.000   ",
-      "    S9                   net (fanout=0)        0.400   n1",
-      "    S10                  net                   0.400   n2"};
-  EXPECT_EQ(expected, std::vector<std::string>(lines.begin() + 4, lines.begin() + 17));
+  const std::string kHold = " olHoldTime=\"TRUE\"";
+  const struct {
+    std::string row, line;
+  } cases[] = {
+      {Row("S1", "Tckh", "0.25", "f1", {}, kHold),
+       "    S1                   Tckh        (-Th)    -0.250   f1"},
+      {Row("S2", "Tckh", "0", "f2", {}, kHold),
+       "    S2                   Tckh        (-Th)     0.000   f2"},
+      // The marker needs five free columns in the delay type field.
+      {Row("S3", "Tabcdefghijkl", "0.5", "f3", {}, kHold),
+       "    S3                   Tabcdefghijkl        -0.500   f3"},
+      {Row("S4", "Tabcdefghijk", "0.5", "f4", {}, kHold),
+       "    S4                   Tabcdefghijk(-Th)    -0.500   f4"},
+      {Row("S5", "Tckh", "0.25", "f5", {}, " olHoldTime=\"true\""),
+       "    S5                   Tckh                  0.250   f5"},
+      {Row("S6", "Tnet_estimated_long", "0.7", "f6"),
+       "    S6                   Tnet_estimated_long   0.700   f6"},
+      {Row("S7", "Tno", "", "f7"), "    S7                   Tno                           f7"},
+      {Row("S8", "Tbad", "tbd", "f8"), "    S8                   Tbad                  0.000   f8"},
+      {"<olPathDel><olDelType>Test</olDelType><olDelInfo olAcc=\"olEst\">1</olDelInfo></olPathDel>",
+       "                         Test               e  1.000   "},
+      {"<olPathDel><olDelType>Tapx</olDelType><olDelInfo olAcc=\"olApprox\">-2</olDelInfo>"
+       "</olPathDel>",
+       "                         Tapx               ~ -2.000   "},
+      {"<olPathDel><olDelType>Tnone</olDelType><olDelInfo olAcc=\"olExact\">3</olDelInfo>"
+       "</olPathDel>",
+       "                         Tnone                 3.000   "},
+      {"<olPathDel><olSite>S9</olSite><olDelType>net</olDelType><olFanCnt>0</olFanCnt>"
+       "<olDelInfo>0.4</olDelInfo><olComp>n1</olComp></olPathDel>",
+       "    S9                   net (fanout=0)        0.400   n1"},
+      {"<olPathDel><olSite>S10</olSite><olDelType>net</olDelType><olFanCnt>many</olFanCnt>"
+       "<olDelInfo>0.4</olDelInfo><olComp>n2</olComp></olPathDel>",
+       "    S10                  net                   0.400   n2"}};
+  for (const auto &c : cases)
+    EXPECT_EQ(c.line, Lines(TableOf(c.row))[4]) << c.row;
 }
 
 TEST(DelayTable, LinksNameTheWholePathAndEachResource) {

@@ -87,10 +87,7 @@ TEST(RelativeOffsetOut, NamesTheOutputRelativeToAnother) {
                                       "\n"
                                       "  Data Path: dout_0 to dout_3\n"));
   EXPECT_TRUE(EndsWith(sink.Text(), "---------------------------\n" + std::string(kRule)));
-  const std::vector<SinkCall> index = sink.Calls(SinkCall::Index);
-  ASSERT_EQ(1u, index.size());
-  EXPECT_EQ(" -0.120ns dout_3", index[0].text);
-  EXPECT_TRUE(index[0].flag);
+  EXPECT_EQ(" -0.120ns dout_3|1|", Index(sink));
   EXPECT_EQ((std::vector<std::string>{"comp|dout_3|dout_3", "comp|dout_0|dout_0",
                                       "comp|dout_3|dout_3", "path|Data Path: dout_0 to dout_3|\n"}),
             Links(sink));

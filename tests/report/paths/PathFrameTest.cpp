@@ -58,10 +58,7 @@ const char kFailingPathText[] =
 TEST(ConstrainedPath, FailingPathPrintsHeaderAndDelayTable) {
   RecordingSink sink = FormatPaths(kFailingPath);
   EXPECT_EQ(kFailingPathText, sink.Text());
-  const std::vector<SinkCall> index = sink.Calls(SinkCall::Index);
-  ASSERT_EQ(1u, index.size());
-  EXPECT_EQ(" -0.250ns reg_a   to   reg_b", index[0].text);
-  EXPECT_TRUE(index[0].flag);
+  EXPECT_EQ(" -0.250ns reg_a   to   reg_b|1|", Index(sink));
   EXPECT_EQ("", Subtopics(sink));
   EXPECT_TRUE(Links(sink).empty());
 }
@@ -171,12 +168,8 @@ TEST(PathIndex, EntryShowsTheValueAndFlagsOnlyANegativeSlack) {
        " -0.300ns rx   before   pin"},
       {"<olModOffOut><olSlack>0</olSlack><olDest>d</olDest></olModOffOut>", "  0.000ns d"},
   };
-  for (const auto &c : cases) {
-    const std::vector<SinkCall> index = FormatPaths(c.path).Calls(SinkCall::Index);
-    ASSERT_EQ(1u, index.size());
-    EXPECT_EQ(c.entry, index[0].text);
-    EXPECT_FALSE(index[0].flag) << c.path;
-  }
+  for (const auto &c : cases)
+    EXPECT_EQ(std::string(c.entry) + "|0|", Index(FormatPaths(c.path)));
 }
 
 // The lines of a constrained path up to its delay table or closing rule.

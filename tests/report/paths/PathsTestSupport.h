@@ -63,6 +63,14 @@ inline std::string Subtopics(const RecordingSink &sink) {
   return titles;
 }
 
+// Each index entry as "text|flag|".
+inline std::string Index(const RecordingSink &sink) {
+  std::string entries;
+  for (const SinkCall &call : sink.Calls(SinkCall::Index))
+    entries += call.text + (call.flag ? "|1|" : "|0|");
+  return entries;
+}
+
 // Each link as "target|text|object".
 inline std::vector<std::string> Links(const RecordingSink &sink) {
   std::vector<std::string> links;
