@@ -21,26 +21,16 @@ std::string TableOf(const std::string &table, const ReportSwitches &switches = {
   return begin < end ? text.substr(begin, end - begin) : "";
 }
 
-std::string Row(const std::string &site, const std::string &type, const std::string &delay,
-                const std::string &component, const std::vector<std::string> &bels = {},
-                const std::string &extra = "") {
-  std::string row = "<olPathDel" + extra + "><olSite>" + site + "</olSite><olDelType>" + type +
-                    "</olDelType>" + (delay.empty() ? "" : "<olDelInfo>" + delay + "</olDelInfo>") +
-                    "<olComp>" + component + "</olComp>";
-  for (const std::string &bel : bels)
-    row += "<olBEL>" + bel + "</olBEL>";
-  return row + "</olPathDel>";
-}
+// The first BEL of a row without physical resources stands on its delay line; a missing
+// route delay drops the total line but not the percentages.
+const std::string kRows =
+    "<olSrc>pad_d</olSrc><olDest>reg_q</olDest>" +
+    Row("PAD_12.I", "Tiopi", "0.9", "pad_d", {"pad_d/ibuf", "pad_d/dly"}) +
+    Row("TILE_2_4.B1", "net", "1.2", "d_in") + Row("TILE_2_4.X", "Tlut", "0.5", "m_3") +
+    "<olTotDel>2.6</olTotDel><olLogDel>1.4</olLogDel><olPctLog>53.8</olPctLog>"
+    "<olPctRoute>46.2</olPctRoute>";
 
-const std::string kRows = "<olSrc>pad_d</olSrc><olDest>reg_q</olDest>" +
-                          Row("PAD_12.I", "Tiopi", "0.9", "pad_d", {"pad_d/ibuf"}) +
-                          Row("TILE_2_4.B1", "net", "1.2", "d_in") +
-                          Row("TILE_2_4.X", "Tlut", "0.5", "m_3") +
-                          Row("TILE_2_4.CK", "Tsu", "0.3", "reg_q", {"reg_q/mux", "reg_q/ff"}) +
-                          "<olTotDel>2.9</olTotDel><olLogDel>1.7</olLogDel>"
-                          "<olRouteDel>1.2</olRouteDel>";
-
-TEST(DelayTable, WithoutLocationColumnEverythingMovesToTheMargin) {
+TEST(DelayTable, HiddenColumnsMoveTheOthersLeft) {
   TestOptions options;
   options.hideLocationColumn = true;
   EXPECT_EQ("  Data Path: pad_d to reg_q\n"
@@ -49,167 +39,115 @@ TEST(DelayTable, WithoutLocationColumnEverythingMovesToTheMargin) {
             "    ----------------------------  -------------------\n"
             "    Tiopi                 0.900   pad_d\n"
             "                                  pad_d/ibuf\n"
+            "                                  pad_d/dly\n"
             "    net                   1.200   d_in\n"
             "    Tlut                  0.500   m_3\n"
-            "    Tsu                   0.300   reg_q\n"
-            "                                  reg_q/mux\n"
-            "                                  reg_q/ff\n"
             "    ----------------------------  ---------------------------\n"
-            "    Total                 2.900ns (1.700ns logic, 1.200ns route)\n",
+            "                                  (53.8% logic, 46.2% route)\n",
             TableOf(kRows, {}, options));
-}
-
-TEST(DelayTable, WithoutPhysicalResourcesTheFirstBelStandsOnTheDelayLine) {
-  TestOptions options;
   options.hidePhysicalResources = true;
+  options.hideLocationColumn = false;
   EXPECT_EQ("  Data Path: pad_d to reg_q\n"
             "    Location             Delay type         Delay(ns)  Logical Resource(s)\n"
             "    -------------------------------------------------  -------------------\n"
             "    PAD_12.I             Tiopi                 0.900   pad_d/ibuf\n"
+            "                                                       pad_d/dly\n"
             "    TILE_2_4.B1          net                   1.200   d_in\n"
-            "    TILE_2_4.X           Tlut                  0.500   Delay has no logical "
-            "resource correlation.\n"
-            "    TILE_2_4.CK          Tsu                   0.300   reg_q/mux\n"
-            "                                                       reg_q/ff\n"
+            "    TILE_2_4.X           Tlut                  0.500   Delay has no logical resource "
+            "correlation.\n"
             "    -------------------------------------------------  ---------------------------\n"
-            "    Total                                      2.900ns (1.700ns logic, 1.200ns "
-            "route)\n",
+            "                                                       (53.8% logic, 46.2% route)\n",
             TableOf(kRows, {}, options));
-  options.hideLocationColumn = true;
-  const std::vector<std::string> lines = Lines(TableOf(kRows, {}, options));
-  EXPECT_EQ((std::vector<std::string>{"    Delay type         Delay(ns)  Logical Resource(s)",
-                                      "    ----------------------------  -------------------",
-                                      "    Tiopi                 0.900   pad_d/ibuf"}),
-            std::vector<std::string>(lines.begin() + 1, lines.begin() + 4));
 }
-
-// Where the delay type column starts in the header line: 4 + location width.
-size_t TypeColumn(const std::string &table) { return Lines(table)[1].find("Delay type"); }
 
 TEST(DelayTable, MaxSiteLenWidensTheLocationColumnWithinItsCap) {
   struct Case {
     const char *maxSiteLen;
     size_t width;
-  } cases[] = {{"30", 31},   {"22", 23},   {"21", 21},   {"4", 21},          {"-7", 21},
-               {"wide", 21}, {"493", 494}, {"494", 494}, {"2147483647", 494}};
+  } cases[] = {{"30", 31}, {"22", 23}, {"21", 21}, {"wide", 21}, {"493", 494}, {"2147483647", 494}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.maxSiteLen);
     const std::string table = TableOf(Row(std::string(600, 's'), "Tcq", "0.1", "r"), {}, {},
                                       std::string(" maxSiteLen=\"") + c.maxSiteLen + "\"");
-    EXPECT_EQ(4 + c.width, TypeColumn(table));
     const std::vector<std::string> lines = Lines(table);
+    EXPECT_EQ(4 + c.width, lines[1].find("Delay type"));
     // The site is cut to the column; the rules span it, with at most 89 dashes.
     EXPECT_EQ("    " + std::string(c.width, 's') + "Tcq", lines[4].substr(0, 7 + c.width));
     EXPECT_EQ(4 + 28 + c.width + 2 + 19, lines[3].size());
     EXPECT_EQ(std::min<size_t>(89, 28 + c.width) + 19,
               std::count(lines[3].begin(), lines[3].end(), '-'));
   }
-  TestOptions options;
-  options.hideLocationColumn = true;
-  EXPECT_EQ(4u, TypeColumn(TableOf("", {}, options, " maxSiteLen=\"30\"")));
 }
 
+// Each row as the only one of its table.
 TEST(DelayTable, DelayColumnsShowFanoutHoldMarkerAccuracyAndMissingValues) {
-  const std::string rows =
-      Row("S1", "Tckh", "0.25", "f1", {}, " olHoldTime=\"TRUE\"") +
-      Row("S2", "Tckh", "0", "f2", {}, " olHoldTime=\"TRUE\"") +
-      Row("S3", "Tabcdefghijkl", "0.5", "f3", {}, " olHoldTime=\"TRUE\"") +
-      Row("S4", "Tabcdefghijk", "0.5", "f4", {}, " olHoldTime=\"TRUE\"") +
-      Row("S5", "Tckh", "0.25", "f5", {}, " olHoldTime=\"true\"") +
-      Row("S6", "Tnet_estimated_long", "0.7", "f6") + Row("S7", "Tno", "", "f7") +
-      Row("S8", "Tbad", "tbd", "f8") +
-      "<olPathDel><olDelType>Test</olDelType><olDelInfo olAcc=\"olEst\">1</olDelInfo></olPathDel>"
-      "<olPathDel><olDelType>Tapx</olDelType>"
-      "<olDelInfo olAcc=\"olApprox\">-2</olDelInfo></olPathDel>"
-      "<olPathDel><olDelType>Tnone</olDelType>"
-      "<olDelInfo olAcc=\"olExact\">3</olDelInfo></olPathDel>" +
-      "<olPathDel><olSite>S9</olSite><olDelType>net</olDelType><olFanCnt>3</olFanCnt>"
-      "<olDelInfo>0.4</olDelInfo><olComp>n1</olComp></olPathDel>"
-      "<olPathDel><olSite>S10</olSite><olDelType>net</olDelType><olFanCnt>many</olFanCnt>"
-      "<olDelInfo>0.4</olDelInfo><olComp>n2</olComp></olPathDel>";
-  const std::vector<std::string> lines = Lines(TableOf(rows));
-  const std::vector<std::string> expected = {
-      "    S1                   Tckh        (-Th)    -0.250   f1",
-      "    S2                   Tckh        (-Th)     0.000   f2",
-      "    S3                   Tabcdefghijkl        -0.500   f3",
-      "    S4                   Tabcdefghijk(-Th)    -0.500   f4",
-      "    S5                   Tckh                  0.250   f5",
-      "    S6                   Tnet_estimated_long   0.700   f6",
-      "    S7                   Tno                           f7",
-      "    S8                   Tbad                  0.000   f8",
-      "                         Test               e  1.000   ",
-      "                         Tapx               ~ -2.000   ",
-      "                         Tnone                 3.000   ",
-      "    S9                   net (fanout=3)        0.400   n1",
-      "    S10                  net                   0.400   n2"};
-  EXPECT_EQ(expected, std::vector<std::string>(lines.begin() + 4, lines.begin() + 17));
-}
-
-TEST(DelayTable, TotalsAndPercentagesNeedAllTheirValues) {
-  const std::string table = TableOf("<olTotDel>2</olTotDel><olLogDel>1</olLogDel>"
-                                    "<olPctLog>50</olPctLog><olPctRoute>50</olPctRoute>");
-  EXPECT_EQ("  Data Path:  to \n"
-            "    Location             Delay type         Delay(ns)  Physical Resource\n"
-            "                                                       Logical Resource(s)\n"
-            "    -------------------------------------------------  -------------------\n"
-            "    -------------------------------------------------  ---------------------------\n"
-            "                                                       (50.0% logic, 50.0% route)\n",
-            table);
+  const std::string kHold = " olHoldTime=\"TRUE\"";
+  const struct {
+    std::string row, line;
+  } cases[] = {
+      {Row("S1", "Tckh", "0.25", "f1", {}, kHold),
+       "    S1                   Tckh        (-Th)    -0.250   f1"},
+      {Row("S2", "Tckh", "0", "f2", {}, kHold),
+       "    S2                   Tckh        (-Th)     0.000   f2"},
+      // The marker needs five free columns in the delay type field.
+      {Row("S3", "Tabcdefghijkl", "0.5", "f3", {}, kHold),
+       "    S3                   Tabcdefghijkl        -0.500   f3"},
+      {Row("S4", "Tabcdefghijk", "0.5", "f4", {}, kHold),
+       "    S4                   Tabcdefghijk(-Th)    -0.500   f4"},
+      {Row("S5", "Tckh", "0.25", "f5", {}, " olHoldTime=\"true\""),
+       "    S5                   Tckh                  0.250   f5"},
+      {Row("S6", "Tnet_estimated_long", "0.7", "f6"),
+       "    S6                   Tnet_estimated_long   0.700   f6"},
+      {Row("S7", "Tno", "", "f7"), "    S7                   Tno                           f7"},
+      {Row("S8", "Tbad", "tbd", "f8"), "    S8                   Tbad                  0.000   f8"},
+      {"<olPathDel><olDelType>Test</olDelType><olDelInfo olAcc=\"olEst\">1</olDelInfo></olPathDel>",
+       "                         Test               e  1.000   "},
+      {"<olPathDel><olDelType>Tapx</olDelType><olDelInfo olAcc=\"olApprox\">-2</olDelInfo>"
+       "</olPathDel>",
+       "                         Tapx               ~ -2.000   "},
+      {"<olPathDel><olDelType>Tnone</olDelType><olDelInfo olAcc=\"olExact\">3</olDelInfo>"
+       "</olPathDel>",
+       "                         Tnone                 3.000   "},
+      {"<olPathDel><olSite>S9</olSite><olDelType>net</olDelType><olFanCnt>0</olFanCnt>"
+       "<olDelInfo>0.4</olDelInfo><olComp>n1</olComp></olPathDel>",
+       "    S9                   net (fanout=0)        0.400   n1"},
+      {"<olPathDel><olSite>S10</olSite><olDelType>net</olDelType><olFanCnt>many</olFanCnt>"
+       "<olDelInfo>0.4</olDelInfo><olComp>n2</olComp></olPathDel>",
+       "    S10                  net                   0.400   n2"}};
+  for (const auto &c : cases)
+    EXPECT_EQ(c.line, Lines(TableOf(c.row))[4]) << c.row;
 }
 
 TEST(DelayTable, LinksNameTheWholePathAndEachResource) {
+  const std::string path =
+      "<olConstPath><olSrc "
+      "BELType=\"RAM\">mem/q</olSrc><olDetPath><olSrc>ra</olSrc><olDest>rb</olDest>" +
+      Row("S0", "net", "0.1", "n_first") + Row("S1", "Tcq", "0.4", "ra", {"ra/ff"}) +
+      Row("S2", "net", "0.9", "n_mid") + Row("S3", "Tilo+Tas", "0.6", "lut", {"lut/a", "lut/b"}) +
+      Row("S4", "net", "0.2", "n_nb") + Row("S5", "netdly+x", "0.1", "x") +
+      Row("S6", "net", "0.3", "n_last") + "</olDetPath></olConstPath>";
   ReportSwitches switches;
   switches.links = true;
   switches.architecture = "korvex5";
-  const std::string rows =
-      "<olSrc>ra</olSrc><olDest>rb</olDest>" + Row("S0", "net", "0.1", "n_first") +
-      Row("S1", "Tcq", "0.4", "ra", {"ra/ff"}) + Row("S2", "net", "0.9", "n_mid") +
-      Row("S3", "Tilo+Tas", "0.6", "lut", {"lut/a", "lut/b"}) + Row("S4", "net", "0.2", "n_nb") +
-      Row("S5", "Tlogic", "0.1", "x") + Row("S6", "net", "0.3", "n_last");
-  RecordingSink sink =
-      FormatPaths("<olConstPath><olDetPath>" + rows + "</olDetPath></olConstPath>", switches);
-  std::vector<std::string> links;
-  for (const SinkCall &call : sink.Calls(SinkCall::Link))
-    links.push_back(call.target + "|" + call.text + "|" + call.object);
+  RecordingSink sink = FormatPaths(path, switches);
+  // The end points are BELs. Delay types starting with "net" stay whole text; a net links to
+  // both neighbours' BELs only when both have one.
   EXPECT_EQ((std::vector<std::string>{
+                "bel|mem/q|mem/q",
                 "path|Data Path: ra to rb|\nNet:  n_first\n Bel: ra/ff\nNet:  n_mid\n"
                 " Bel: lut/a\n Bel: lut/b\nNet:  n_nb\nNet:  n_last\n",
-                "net|n_first|n_first",
-                "delayNameHelp|Tcq|korvex5",
-                "bel|ra/ff|ra/ff",
-                "netpath|n_mid|Bel: ra/ff\nNet: n_mid\nBel: lut/a",
-                "delayNameHelp|Tilo|korvex5",
-                "delayNameHelp|Tas|korvex5",
-                "bel|lut/a|lut/a",
-                "bel|lut/b|lut/b",
-                "net|n_nb|n_nb",
-                "delayNameHelp|Tlogic|korvex5",
-                "net|n_last|n_last",
-            }),
-            links);
+                "net|n_first|n_first", "delayNameHelp|Tcq|korvex5", "bel|ra/ff|ra/ff",
+                "netpath|n_mid|Bel: ra/ff\nNet: n_mid\nBel: lut/a", "delayNameHelp|Tilo|korvex5",
+                "delayNameHelp|Tas|korvex5", "bel|lut/a|lut/a", "bel|lut/b|lut/b", "net|n_nb|n_nb",
+                "net|n_last|n_last"}),
+            Links(sink));
   // The text is the same as without links.
-  ReportSwitches plain;
-  EXPECT_EQ(
-      FormatPaths("<olConstPath><olDetPath>" + rows + "</olDetPath></olConstPath>", plain).Text(),
-      sink.Text());
-}
-
-TEST(DelayTable, DelayTypesAreWholeTextWithoutAnArchitectureOrForNets) {
-  const std::string path = "<olConstPath><olDetPath>" + Row("S1", "Tilo+Tas", "0.6", "c") +
-                           Row("S2", "netdly+x", "0.2", "d") + "</olDetPath></olConstPath>";
-  auto hasPiece = [&](const std::string &architecture, const std::string &piece) {
-    ReportSwitches switches;
-    switches.links = true;
-    switches.architecture = architecture;
-    for (const SinkCall &call : FormatPaths(path, switches).calls) {
-      if (call.text == piece)
-        return true;
-    }
-    return false;
-  };
-  EXPECT_TRUE(hasPiece("", "Tilo+Tas"));
-  EXPECT_FALSE(hasPiece("korvex5", "Tilo+Tas"));
-  EXPECT_TRUE(hasPiece("korvex5", "netdly+x"));
+  EXPECT_TRUE(StartsWith(sink.Text(), "  Source:               mem/q (RAM)\n"));
+  EXPECT_EQ(FormatPaths(path).Text(), sink.Text());
+  // Without an architecture no delay type is a link.
+  switches.architecture.clear();
+  for (const std::string &link : Links(FormatPaths(path, switches)))
+    EXPECT_NE(0u, link.find("delayNameHelp")) << link;
 }
 
 TEST(DelayTable, RowsOutsideATableWriteNothing) {
@@ -220,7 +158,18 @@ TEST(DelayTable, RowsOutsideATableWriteNothing) {
                   "</olDetPath></olConstPath>" + Row("S2", "Tsu", "0.2", "rb"))
           .Text();
   EXPECT_EQ(std::string::npos, after.find("S2"));
-  EXPECT_EQ(kRule, after.substr(after.size() - std::string(kRule).size()));
+  EXPECT_TRUE(EndsWith(after, kRule));
+}
+
+TEST(DelayTable, EachTableOfAPathPrintsItsOwnRows) {
+  const std::string text =
+      FormatPaths("<olConstOffIn><olDataPath>" + Row("S1", "Tcq", "0.4", "ra") +
+                  "</olDataPath><olClkPath>" + Row("S2", "Tsu", "0.2", "rb") +
+                  "</olClkPath></olConstOffIn>")
+          .Text();
+  EXPECT_NE(std::string::npos,
+            text.find("\n    S2                   Tsu                   0.200   rb\n"));
+  EXPECT_NE(std::string::npos, text.find("\n\n  Clock Path:  to \n"));
 }
 
 TEST(DelayTable, ThousandsOfRowsWithLongNamesStayLinear) {

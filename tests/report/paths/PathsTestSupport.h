@@ -13,7 +13,6 @@
 struct ReportSwitches {
   bool links = false;
   bool minPaths = false;
-  bool advanced = false;
   std::string architecture;
 };
 
@@ -24,7 +23,6 @@ public:
       : Qv_TransformXml("paths.xml", sink, options) {
     m_linksEnabled = switches.links;
     m_reportMinPaths = switches.minPaths;
-    m_advancedReport = switches.advanced;
     m_architecture = switches.architecture.c_str();
   }
 };
@@ -45,32 +43,61 @@ inline RecordingSink FormatPaths(const std::string &paths, const ReportSwitches 
   return FormatBody("<olPathRpt>" + paths + "</olPathRpt>", switches, options);
 }
 
-inline std::vector<std::string> Titles(const std::vector<SinkCall> &calls) {
-  std::vector<std::string> titles;
-  for (const SinkCall &call : calls)
-    titles.push_back(call.text);
+// One delay table row; no olDelInfo when `delay` is empty.
+inline std::string Row(const std::string &site, const std::string &type, const std::string &delay,
+                       const std::string &component, const std::vector<std::string> &bels = {},
+                       const std::string &attributes = "") {
+  std::string row = "<olPathDel" + attributes + "><olSite>" + site + "</olSite><olDelType>" + type +
+                    "</olDelType>" + (delay.empty() ? "" : "<olDelInfo>" + delay + "</olDelInfo>") +
+                    "<olComp>" + component + "</olComp>";
+  for (const std::string &bel : bels)
+    row += "<olBEL>" + bel + "</olBEL>";
+  return row + "</olPathDel>";
+}
+
+// The titles of the subtopics opened, each followed by "|".
+inline std::string Subtopics(const RecordingSink &sink) {
+  std::string titles;
+  for (const SinkCall &call : sink.Calls(SinkCall::Subtopic))
+    titles += call.text + "|";
   return titles;
 }
 
-// The subtopics opened at one level.
-inline std::vector<SinkCall> SubtopicsAt(const RecordingSink &sink, int level) {
-  std::vector<SinkCall> matching;
-  for (const SinkCall &call : sink.Calls(SinkCall::Subtopic)) {
-    if (call.number == level)
-      matching.push_back(call);
-  }
-  return matching;
+// Each index entry as "text|flag|".
+inline std::string Index(const RecordingSink &sink) {
+  std::string entries;
+  for (const SinkCall &call : sink.Calls(SinkCall::Index))
+    entries += call.text + (call.flag ? "|1|" : "|0|");
+  return entries;
 }
 
-// The report text split into lines, without their line breaks.
+// Each link as "target|text|object".
+inline std::vector<std::string> Links(const RecordingSink &sink) {
+  std::vector<std::string> links;
+  for (const SinkCall &call : sink.Calls(SinkCall::Link))
+    links.push_back(call.target + "|" + call.text + "|" + call.object);
+  return links;
+}
+
+// The text split into lines, without their line breaks.
 inline std::vector<std::string> Lines(const std::string &text) {
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
     lines.push_back(text.substr(start, end - start));
-  if (start < text.size())
-    lines.push_back(text.substr(start));
   return lines;
+}
+
+// `text` begins (or, with `atEnd`, ends) with `part`.
+inline ::testing::AssertionResult StartsWith(const std::string &text, const std::string &part,
+                                             bool atEnd = false) {
+  const size_t at = atEnd && text.size() >= part.size() ? text.size() - part.size() : 0;
+  if (text.compare(at, part.size(), part) == 0)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "expected:\n" << part << "\nwithin:\n" << text;
+}
+inline ::testing::AssertionResult EndsWith(const std::string &text, const std::string &part) {
+  return StartsWith(text, part, true);
 }
 
 inline const char kRule[] =
