@@ -148,8 +148,9 @@ TEST(ConstrainedPath, GroupSubtopicsOpenOncePerConstraint) {
   EXPECT_EQ("Timing Constraints|TS_fast|Setup Paths|Hold Paths|TS_fast|Hold Paths|Setup Paths|",
             Subtopics(sink));
   for (const SinkCall &call : sink.Calls(SinkCall::Subtopic)) {
-    if (call.text.find(" Paths") != std::string::npos)
+    if (call.text.find(" Paths") != std::string::npos) {
       EXPECT_TRUE(call.number == 2 && !call.flag) << call.text;
+    }
   }
 }
 
