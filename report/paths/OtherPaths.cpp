@@ -21,11 +21,8 @@ void Qv_TransformXml::olUnconstPath(Xml_Node &path) {
   OpenPathSection(group);
   AddPathIndexEntry(path, "olTotDel", "   to   ");
 
-  Xml_Node detail, sourceClock, destinationClock;
-  const bool hasDetail = FindChild(path, "olDetPath", detail);
-  const bool hasSourceClock = hasDetail && FindChild(detail, "olSrcClk", sourceClock);
-  const bool hasDestinationClock = hasDetail && FindChild(detail, "olDestClk", destinationClock);
-  const bool clocked = hasSourceClock && hasDestinationClock;
+  const PathDetail detail = ReadPathDetail(path);
+  const bool clocked = detail.Clocked();
 
   // Without both clocks, or on a simple minimum path, no skew enters the delay.
   bool showSkew = true;
@@ -45,11 +42,7 @@ void Qv_TransformXml::olUnconstPath(Xml_Node &path) {
   AddEndpointLine(path, "  Source: ", "olSrc");
   AddEndpointLine(path, "  Destination: ", "olDest");
 
-  int levels = 0;
-  if (hasDetail) {
-    levels = -1;
-    GetChildInt(detail, "olLogLvls", levels);
-  }
+  const int levels = detail.levels;
   double delay = totalDelay;
   GetChildDouble(path, "olTotPathDel", delay);
   if (levels >= 0)
@@ -61,10 +54,10 @@ void Qv_TransformXml::olUnconstPath(Xml_Node &path) {
   if (showSkew && GetChildDouble(path, "olClkSkew", skew))
     AddValueLine("  Clock Path Skew: ", Negated(skew));
 
-  if (!simpleMin && hasSourceClock)
-    AddClockLine(sourceClock, "  Source Clock: ");
-  if (!simpleMin && hasDestinationClock)
-    AddClockLine(destinationClock, "  Destination Clock: ");
+  if (!simpleMin && detail.hasSourceClock)
+    AddClockLine(detail.sourceClock, "  Source Clock: ");
+  if (!simpleMin && detail.hasDestinationClock)
+    AddClockLine(detail.destinationClock, "  Destination Clock: ");
   double uncertainty = 0.0;
   if (clocked && GetChildDouble(path, "olClkUncert", uncertainty))
     AddValueLine("  Clock Uncertainty: ", uncertainty);

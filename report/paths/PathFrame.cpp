@@ -121,11 +121,8 @@ void Qv_TransformXml::olConstPath(Xml_Node &path) {
   OpenPathSection(group);
   AddPathIndexEntry(path, "olSlack", "   to   ");
 
-  Xml_Node detail, sourceClock, destinationClock;
-  const bool hasDetail = FindChild(path, "olDetPath", detail);
-  const bool hasSourceClock = hasDetail && FindChild(detail, "olSrcClk", sourceClock);
-  const bool hasDestinationClock = hasDetail && FindChild(detail, "olDestClk", destinationClock);
-  const bool clocked = hasSourceClock && hasDestinationClock;
+  const PathDetail detail = ReadPathDetail(path);
+  const bool clocked = detail.Clocked();
 
   // A path with a clock missing is combinational: its slack has no skew term, and the skew
   // line is left out with it.
@@ -148,11 +145,7 @@ void Qv_TransformXml::olConstPath(Xml_Node &path) {
   if (GetChildDouble(path, "olDelConst", requirement))
     AddValueLine("  Requirement: ", requirement);
 
-  int levels = 0;
-  if (hasDetail) {
-    levels = -1;
-    GetChildInt(detail, "olLogLvls", levels);
-  }
+  const int levels = detail.levels;
   double delay = 0.0;
   if (!GetChildDouble(path, "olTotPathDel", delay))
     delay = requirement - slack;
@@ -166,10 +159,10 @@ void Qv_TransformXml::olConstPath(Xml_Node &path) {
   if (showSkew)
     AddValueLine("  Clock Path Skew: ", Negated(skew));
 
-  if (hasSourceClock)
-    AddClockLine(sourceClock, "  Source Clock: ");
-  if (hasDestinationClock)
-    AddClockLine(destinationClock, "  Destination Clock: ");
+  if (detail.hasSourceClock)
+    AddClockLine(detail.sourceClock, "  Source Clock: ");
+  if (detail.hasDestinationClock)
+    AddClockLine(detail.destinationClock, "  Destination Clock: ");
   double uncertainty = 0.0;
   if (clocked && GetChildDouble(path, "olClkUncert", uncertainty))
     AddValueLine("  Clock Uncertainty: ", uncertainty);

@@ -46,6 +46,27 @@ constexpr const char *kSlackLabels[] = {"Slack: ", "Slack (setup path): ", "Slac
 constexpr const char *kDelayLabels[] = {"Delay: ", "Delay (setup path): ", "Delay (hold path): ",
                                         "Delay (slowest paths): ", "Delay (fastest paths): "};
 
+// The delay-table element of a constrained or unconstrained path, with the clocks and levels
+// of logic its listing reads from it.
+struct PathDetail {
+  Xml_Node detail, sourceClock, destinationClock;
+  bool hasSourceClock = false;
+  bool hasDestinationClock = false;
+  int levels = 0; // 0 without a detail; -1 when the detail gives no readable count
+  bool Clocked() const { return hasSourceClock && hasDestinationClock; }
+};
+
+inline PathDetail ReadPathDetail(const Xml_Node &path) {
+  PathDetail found;
+  if (!FindChild(path, "olDetPath", found.detail))
+    return found;
+  found.hasSourceClock = FindChild(found.detail, "olSrcClk", found.sourceClock);
+  found.hasDestinationClock = FindChild(found.detail, "olDestClk", found.destinationClock);
+  found.levels = -1;
+  GetChildInt(found.detail, "olLogLvls", found.levels);
+  return found;
+}
+
 // Offset paths know only plain minimum paths; their from-to values count as maximum paths.
 inline bool IsMinOffsetPath(const Xml_Node &path) {
   StringBase value;
