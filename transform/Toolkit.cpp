@@ -1,5 +1,5 @@
-#include <climits>
 #include <cctype>
+#include <climits>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
