@@ -104,6 +104,8 @@ public:
   // "label  name (BELType)" for a child that has text; nothing for one that has none.
   void AddEndpointLine(const Xml_Node &parent, const char *label, const char *childName);
   void AddValueLine(const char *label, double value);
+  // AddValueLine of the number the child `child` of `path` holds; nothing when it holds none.
+  void AddChildValueLine(const Xml_Node &path, const char *child, const char *label);
   void AddLevelsLine(const char *label, double value, int levels);
   void AddClockLine(const Xml_Node &clock, const char *label);
   // The first line of a listing: label, value and the equation that produced the value.

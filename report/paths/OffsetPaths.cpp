@@ -89,9 +89,8 @@ void Qv_TransformXml::olConstOffIn(Xml_Node &path) {
     AddFormattedText("%-*s%.*f%s (Guaranteed Pin-to-Pin)\n", kLabelWidth,
                      min ? "  Input Hold: " : "  Input Setup: ", kPrecision, guaranteed, kUnit);
   // A guaranteed hold time already includes the uncertainty.
-  double uncertainty = 0.0;
-  if ((!min || !hasGuaranteed) && GetChildDouble(path, "olClkUncert", uncertainty))
-    AddValueLine("  Clock Uncertainty: ", uncertainty);
+  if (!min || !hasGuaranteed)
+    AddChildValueLine(path, "olClkUncert", "  Clock Uncertainty: ");
 
   if (m_linksEnabled)
     AddImprovementWizardForPath(path);
@@ -122,13 +121,9 @@ void Qv_TransformXml::olConstOffOut(Xml_Node &path) {
   Xml_Node clock;
   if (FindDataPathClock(path, "olSrcClk", clock))
     AddClockLine(clock, "  Source Clock: ");
-  double offset = 0.0;
-  if (GetChildDouble(path, "olOff", offset))
-    AddValueLine("  Requirement: ", offset);
+  AddChildValueLine(path, "olOff", "  Requirement: ");
   AddOffsetDelayLines(path);
-  double uncertainty = 0.0;
-  if (GetChildDouble(path, "olClkUncert", uncertainty))
-    AddValueLine("  Clock Uncertainty: ", uncertainty);
+  AddChildValueLine(path, "olClkUncert", "  Clock Uncertainty: ");
 
   if (m_linksEnabled)
     AddImprovementWizardForPath(path);
@@ -167,9 +162,7 @@ void Qv_TransformXml::olUnconstOffIn(Xml_Node &path) {
   AddOffsetDelayLines(path);
   if (HasChild(path, "olGuaranteed"))
     AddText("  Guaranteed Input Setup Parameter (Pin-to-Pin)\n");
-  double uncertainty = 0.0;
-  if (GetChildDouble(path, "olClkUncert", uncertainty))
-    AddValueLine("  Clock Uncertainty: ", uncertainty);
+  AddChildValueLine(path, "olClkUncert", "  Clock Uncertainty: ");
 
   if (m_linksEnabled && !m_advancedReport)
     AddImprovementWizardForPath(path);
@@ -202,9 +195,7 @@ void Qv_TransformXml::olUnconstOffOut(Xml_Node &path) {
   if (FindDataPathClock(path, "olSrcClk", clock))
     AddClockLine(clock, "  Source Clock: ");
   AddOffsetDelayLines(path);
-  double uncertainty = 0.0;
-  if (GetChildDouble(path, "olClkUncert", uncertainty))
-    AddValueLine("  Clock Uncertainty: ", uncertainty);
+  AddChildValueLine(path, "olClkUncert", "  Clock Uncertainty: ");
 
   if (m_linksEnabled && !m_advancedReport)
     AddImprovementWizardForPath(path);

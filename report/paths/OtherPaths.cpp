@@ -58,9 +58,8 @@ void Qv_TransformXml::olUnconstPath(Xml_Node &path) {
     AddClockLine(detail.sourceClock, "  Source Clock: ");
   if (!simpleMin && detail.hasDestinationClock)
     AddClockLine(detail.destinationClock, "  Destination Clock: ");
-  double uncertainty = 0.0;
-  if (clocked && GetChildDouble(path, "olClkUncert", uncertainty))
-    AddValueLine("  Clock Uncertainty: ", uncertainty);
+  if (clocked)
+    AddChildValueLine(path, "olClkUncert", "  Clock Uncertainty: ");
 
   if (m_linksEnabled && !m_advancedReport)
     AddImprovementWizardForPath(path);
@@ -117,9 +116,7 @@ void Qv_TransformXml::olRacePath(Xml_Node &path) {
     AddClockLine(clock, "  Source Clock: ");
   if (FindChild(detail, "olDestClk", clock))
     AddClockLine(clock, "  Destination Clock: ");
-  double uncertainty = 0.0;
-  if (GetChildDouble(path, "olClkUncert", uncertainty))
-    AddValueLine("  Clock Uncertainty: ", uncertainty);
+  AddChildValueLine(path, "olClkUncert", "  Clock Uncertainty: ");
 
   if (m_linksEnabled)
     AddImprovementWizardForPath(path);

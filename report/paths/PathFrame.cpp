@@ -79,6 +79,13 @@ void Qv_TransformXml::AddValueLine(const char *label, double value) {
   AddFormattedText("%-*s%.*f%s\n", kLabelWidth, label, kPrecision, value, kUnit);
 }
 
+void Qv_TransformXml::AddChildValueLine(const Xml_Node &path, const char *child,
+                                        const char *label) {
+  double value = 0.0;
+  if (GetChildDouble(path, child, value))
+    AddValueLine(label, value);
+}
+
 //   Data Path Delay:      5.100ns (Levels of Logic = 3)
 void Qv_TransformXml::AddLevelsLine(const char *label, double value, int levels) {
   AddFormattedText("%-*s%.*f%s (Levels of Logic = %d)\n", kLabelWidth, label, kPrecision, value,
@@ -163,9 +170,8 @@ void Qv_TransformXml::olConstPath(Xml_Node &path) {
     AddClockLine(detail.sourceClock, "  Source Clock: ");
   if (detail.hasDestinationClock)
     AddClockLine(detail.destinationClock, "  Destination Clock: ");
-  double uncertainty = 0.0;
-  if (clocked && GetChildDouble(path, "olClkUncert", uncertainty))
-    AddValueLine("  Clock Uncertainty: ", uncertainty);
+  if (clocked)
+    AddChildValueLine(path, "olClkUncert", "  Clock Uncertainty: ");
 
   if (m_linksEnabled)
     AddImprovementWizardForPath(path);
