@@ -64,6 +64,7 @@ public:
   size_t Length() const { return m_text.size(); }
   const char *c_str() const { return m_text.c_str(); }
   const std::string &str() const { return m_text; }
+  std::string &str() { return m_text; }
   char operator[](size_t index) const { return m_text[index]; }
 
   // Replaces the contents with printf-style formatting of the arguments.

@@ -12,6 +12,7 @@
 #include "NodeToolkit.h"
 #include "Qv_FormatXmlReportImpl.h"
 #include "StringBase.h"
+#include "TextFormat.h"
 #include "Xml_NotifyingParser.h"
 
 // The rule of 80 dashes, with its line break, that frames report blocks.
@@ -292,6 +293,8 @@ protected:
   uint32_t m_phaseWidth = 0;
   StringBase m_lastRowName;
   StringBase m_dashes;
+  // Scratch buffer of AddFormattedText.
+  StringBase m_formatted;
   bool m_firstConstraint = true;
   bool m_firstTimeGroup = true;
   bool m_firstEnvVar = true;

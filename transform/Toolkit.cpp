@@ -137,12 +137,13 @@ void Qv_TransformXml::AddText(const char *text) {
 }
 
 void Qv_TransformXml::AddFormattedText(const char *format, ...) {
-  StringBase text;
+  // One buffer for every formatted line, so its capacity is reused.
+  m_formatted.Empty();
   va_list args;
   va_start(args, format);
-  text.FormatV(format, args);
+  AppendFormatV(m_formatted.str(), format, args);
   va_end(args);
-  AddText(text);
+  AddText(m_formatted);
 }
 
 void Qv_TransformXml::AddIndex(const StringBase &text, bool flag) {

@@ -43,7 +43,7 @@ StringBase ChildValue(const Xml_Node &row, const char *child, const char *unit) 
   double value;
   if (!GetChildDouble(row, child, value))
     return StringBase("N/A");
-  return StringBase().Format("%.*f%s", kPrecision, value, unit);
+  return FormattedText("%.*f%s", kPrecision, value, unit);
 }
 
 // The same read from an attribute.
@@ -51,7 +51,7 @@ StringBase AttributeValue(const Xml_Node &row, const char *attribute, const char
   double value;
   if (!GetAttributeDouble(row, attribute, value))
     return StringBase("N/A");
-  return StringBase().Format("%.*f%s", kPrecision, value, unit);
+  return FormattedText("%.*f%s", kPrecision, value, unit);
 }
 
 // An attribute's text as it stands, or "N/A".
@@ -68,7 +68,7 @@ constexpr size_t kMostDroppedDecimals = 3;
 
 StringBase ShortenedActual(double value, const char *unit) {
   StringBase text;
-  text.Format("%.*f", kPrecision, value);
+  text = FormattedText("%.*f", kPrecision, value);
   if (text.Length() > kActualDigits) {
     size_t dropped = text.Length() - kActualDigits + (StringBase(unit) == "MHz" ? 1 : 0);
     if (dropped > kMostDroppedDecimals)
@@ -106,7 +106,7 @@ void Qv_TransformXml::olConstListItem(Xml_Node &element) {
   int levelCount = 0;
   StringBase levels("N/A");
   if (GetChildInt(element, "olLogLvls", levelCount))
-    levels.Format("%d", levelCount);
+    levels = FormattedText("%d", levelCount);
 
   // * cycle core_clk 8 ns                       | 8.000ns    | 8.412ns    | 6
   AddFormattedText("%c %-*.*s | %-10s | %-10s | %-5s\n", mark, kNameColumn, kNameColumn,
@@ -162,7 +162,7 @@ void Qv_TransformXml::olConstStats(Xml_Node &element) {
   StringBase slackText("N/A");
   double slack;
   if (GetAttributeDouble(element, "olSlack", slack)) {
-    slackText.Format("%.*f%s", kPrecision, slack, "ns");
+    slackText = FormattedText("%.*f%s", kPrecision, slack, "ns");
     if (slack < 0.0)
       mark = '*';
     else if (slack >= 0.0 && holdRow)
@@ -209,12 +209,12 @@ void FillCheck(const Xml_Node &data, CheckColumns &columns, char &mark) {
   GetAttribute(data, "type", columns.check);
   double value;
   if (GetAttributeDouble(data, "slack", value)) {
-    columns.worst.Format("%.*f%s", kPrecision, value, "ns");
+    columns.worst = FormattedText("%.*f%s", kPrecision, value, "ns");
     if (value < 0.0)
       mark = '*';
   }
   if (GetAttributeDouble(data, "best", value))
-    columns.best.Format("%.*f%s", kPrecision, value, "ns");
+    columns.best = FormattedText("%.*f%s", kPrecision, value, "ns");
   GetAttribute(data, "errors", columns.errors);
   GetAttribute(data, "score", columns.score);
 }

@@ -22,7 +22,7 @@ void Qv_TransformXml::AddClockToPadTitle(Xml_Node &list) {
   StringBase clock;
   const bool named = GetChildText(list, "olSrc", clock);
   if (named)
-    AddIndex(StringBase().Format("Clock %s to Pad", clock.c_str()), false);
+    AddIndex(FormattedText("Clock %s to Pad", clock.c_str()), false);
   AddText("\nClock ");
   if (named)
     AddText(clock);
@@ -117,7 +117,7 @@ void Qv_TransformXml::olClk2SUList(Xml_Node &list) {
 
   StringBase clock;
   if (GetChildText(list, "olDest", clock)) {
-    AddIndex(StringBase().Format("Clock to Setup on destination clock %s", clock.c_str()), false);
+    AddIndex(FormattedText("Clock to Setup on destination clock %s", clock.c_str()), false);
     AddFormattedText("\nClock to Setup on destination clock %s\n", clock.c_str());
   }
 

@@ -32,7 +32,7 @@ StringBase Repeat(char c, uint32_t count) { return StringBase(c, count, StringBa
 StringBase ValueCell(bool present, double value, int width) {
   StringBase cell;
   if (present)
-    cell.Format("%*.*f|", width, kPrecision, value);
+    cell = FormattedText("%*.*f|", width, kPrecision, value);
   else
     cell = Repeat(' ', static_cast<uint32_t>(width)) + "|";
   return cell;
@@ -178,7 +178,7 @@ void Qv_TransformXml::olSUH2ClkList(Xml_Node &list) {
 
   StringBase clock;
   if (GetChildText(list, "olDest", clock)) {
-    AddIndex(StringBase().Format("Setup/Hold to clock %s", clock.c_str()), false);
+    AddIndex(FormattedText("Setup/Hold to clock %s", clock.c_str()), false);
     AddFormattedText("\nSetup/Hold to clock %s\n", clock.c_str());
   }
 

@@ -23,7 +23,7 @@ void Qv_TransformXml::olFootnoteExplanation(Xml_Node &element) {
 
   // 2)  Estimated delays are used where routing is incomplete.
   StringBase line, text;
-  line.Format("%d)  ", number);
+  line = FormattedText("%d)  ", number);
   GetAttribute(element, "text", text);
   line += text;
 

@@ -43,7 +43,7 @@ void Qv_TransformXml::AddNetIndexEntry(Xml_Node &item, const char *labelFormat,
   double value = 0.0;
   const bool hasValue = GetChildDouble(item, valueElement, value);
   if (hasValue)
-    entry.Format(labelFormat, kPrecision, value, "ns");
+    entry = FormattedText(labelFormat, kPrecision, value, "ns");
   StringBase net;
   GetChildText(item, "olNet", net);
   entry += net;

@@ -117,7 +117,7 @@ void Qv_TransformXml::AddPathDelayTable(Xml_Node &table, const char *title) {
   GetChildText(table, "olSrc", source);
   GetChildText(table, "olDest", destination);
   StringBase titleText;
-  titleText.Format("%s %s to %s", title, source.c_str(), destination.c_str());
+  titleText = FormattedText("%s %s to %s", title, source.c_str(), destination.c_str());
   if (m_linksEnabled)
     AddLinkOrText("path", titleText, BuildPathLinkText());
   else
@@ -167,7 +167,7 @@ void Qv_TransformXml::olPathDel(Xml_Node &row) {
     AddFormattedText("    %-*.*s", m_locationWidth, m_locationWidth, record.site.c_str());
   StringBase name = record.delayType;
   if (record.fanout != -1)
-    name.Format("%s (fanout=%d)", record.delayType.c_str(), record.fanout);
+    name = FormattedText("%s (fanout=%d)", record.delayType.c_str(), record.fanout);
   if (m_hideLocationColumn)
     AddText("    ");
   AddDelayTypeText(name);
@@ -178,7 +178,7 @@ void Qv_TransformXml::olPathDel(Xml_Node &row) {
   int length = static_cast<int>(std::min<size_t>(name.Length(), kDelayTypeWidth));
   if (isHold && kHoldMarkerLength < kDelayTypeWidth - length) {
     StringBase marker;
-    marker.Format("%*.*s", kHoldMarkerEnd - length, kHoldMarkerLength, kHoldMarker);
+    marker = FormattedText("%*.*s", kHoldMarkerEnd - length, kHoldMarkerLength, kHoldMarker);
     AddText(marker);
     length += static_cast<int>(marker.Length());
   }

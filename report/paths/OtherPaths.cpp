@@ -153,7 +153,7 @@ void Qv_TransformXml::olModOffOut(Xml_Node &path) {
   double slack = 0.0;
   const bool hasSlack = GetChildDouble(path, "olSlack", slack);
   if (hasSlack)
-    entry.Format("%7.*f%s ", kPrecision, slack, kUnit);
+    entry = FormattedText("%7.*f%s ", kPrecision, slack, kUnit);
   StringBase destination;
   const bool hasDestination = GetChildText(path, "olDest", destination);
   entry += destination;

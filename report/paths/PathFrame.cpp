@@ -44,7 +44,7 @@ void Qv_TransformXml::AddPathIndexEntry(const Xml_Node &path, const char *valueN
   double value = 0.0;
   const bool hasValue = GetChildDouble(path, valueName, value);
   if (hasValue)
-    entry.Format("%7.*f%s ", kPrecision, value, kUnit);
+    entry = FormattedText("%7.*f%s ", kPrecision, value, kUnit);
   StringBase source, destination;
   GetChildText(path, "olSrc", source);
   GetChildText(path, "olDest", destination);

@@ -1,0 +1,381 @@
+#include "TextFormat.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Fixed-point output beyond this precision is left to snprintf, so the local buffer below
+// always holds the widest double (309 integer digits) with its fraction.
+constexpr int kMaxFastPrecision = 60;
+
+struct Spec {
+  bool left = false;      // '-'
+  bool zero = false;      // '0'
+  bool plus = false;      // '+'
+  bool space = false;     // ' '
+  bool alternate = false; // '#'
+  int width = 0;
+  int precision = -1; // -1: none given
+  char length = 0;    // 0, 'h', 'H' (hh), 'l', 'q' (ll), 'j', 'z', 't', 'L'
+  char conversion = 0;
+};
+
+// Gathers the output in a local block and appends it to the string in few large pieces:
+// std::string's append costs more than the copy for the short pieces a format is made of.
+class Writer {
+public:
+  explicit Writer(std::string &out) : m_out(out) {}
+  ~Writer() { Flush(); }
+  Writer(const Writer &) = delete;
+  Writer &operator=(const Writer &) = delete;
+
+  void Put(char c) {
+    if (m_used == sizeof m_block)
+      Flush();
+    m_block[m_used++] = c;
+  }
+  void Append(const char *data, size_t size) {
+    if (size > sizeof m_block - m_used) {
+      Flush();
+      if (size > sizeof m_block / 2) {
+        m_out.append(data, size);
+        return;
+      }
+    }
+    std::memcpy(m_block + m_used, data, size);
+    m_used += size;
+  }
+  void Fill(int count, char c) {
+    while (count > 0) {
+      if (m_used == sizeof m_block)
+        Flush();
+      const size_t n = std::min(static_cast<size_t>(count), sizeof m_block - m_used);
+      std::memset(m_block + m_used, c, n);
+      m_used += n;
+      count -= static_cast<int>(n);
+    }
+  }
+  // Everything gathered so far, in the string.
+  std::string &Flush() {
+    m_out.append(m_block, m_used);
+    m_used = 0;
+    return m_out;
+  }
+
+private:
+  std::string &m_out;
+  char m_block[512];
+  size_t m_used = 0;
+};
+
+// body (sign already included in `sign`) right- or left-justified in the field.
+void AppendField(Writer &out, const Spec &spec, const char *sign, size_t signLength,
+                 const char *body, size_t bodyLength, bool zeroPadAllowed) {
+  const int fill =
+      spec.width - static_cast<int>(std::min<size_t>(signLength + bodyLength, 1u << 30));
+  if (spec.left) {
+    out.Append(sign, signLength);
+    out.Append(body, bodyLength);
+    out.Fill(fill, ' ');
+  } else if (spec.zero && zeroPadAllowed) {
+    out.Append(sign, signLength);
+    out.Fill(fill, '0');
+    out.Append(body, bodyLength);
+  } else {
+    out.Fill(fill, ' ');
+    out.Append(sign, signLength);
+    out.Append(body, bodyLength);
+  }
+}
+
+// One conversion through snprintf, rebuilt from the parsed spec with the star arguments
+// already read.
+template <typename T> void AppendThroughPrintf(Writer &writer, const Spec &spec, T value) {
+  char format[48];
+  char *p = format;
+  *p++ = '%';
+  if (spec.left)
+    *p++ = '-';
+  if (spec.zero)
+    *p++ = '0';
+  if (spec.plus)
+    *p++ = '+';
+  if (spec.space)
+    *p++ = ' ';
+  if (spec.alternate)
+    *p++ = '#';
+  if (spec.width > 0)
+    p += std::snprintf(p, 12, "%d", spec.width);
+  if (spec.precision >= 0)
+    p += std::snprintf(p, 13, ".%d", spec.precision);
+  switch (spec.length) {
+  case 'H':
+    *p++ = 'h';
+    *p++ = 'h';
+    break;
+  case 'q':
+    *p++ = 'l';
+    *p++ = 'l';
+    break;
+  case 0:
+    break;
+  default:
+    *p++ = spec.length;
+  }
+  *p++ = spec.conversion;
+  *p = '\0';
+  std::string &out = writer.Flush();
+  char small[128];
+  const int needed = std::snprintf(small, sizeof small, format, value);
+  if (needed <= 0)
+    return;
+  if (static_cast<size_t>(needed) < sizeof small) {
+    out.append(small, static_cast<size_t>(needed));
+    return;
+  }
+  const size_t start = out.size();
+  out.resize(start + static_cast<size_t>(needed) + 1);
+  std::snprintf(&out[start], static_cast<size_t>(needed) + 1, format, value);
+  out.resize(start + static_cast<size_t>(needed));
+}
+
+void AppendSigned(Writer &out, const Spec &spec, long long value) {
+  if (spec.precision >= 0) {
+    AppendThroughPrintf(out, spec, value);
+    return;
+  }
+  char digits[24];
+  const unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                                 : static_cast<unsigned long long>(value);
+  const char *end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+  const char *sign = value < 0 ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+  AppendField(out, spec, sign, std::strlen(sign), digits, static_cast<size_t>(end - digits), true);
+}
+
+void AppendUnsigned(Writer &out, const Spec &spec, unsigned long long value) {
+  if (spec.precision >= 0 || spec.alternate || spec.conversion != 'u') {
+    AppendThroughPrintf(out, spec, value);
+    return;
+  }
+  char digits[24];
+  const char *end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  AppendField(out, spec, "", 0, digits, static_cast<size_t>(end - digits), true);
+}
+
+void AppendFixed(Writer &out, const Spec &spec, double value) {
+  const int precision = spec.precision < 0 ? 6 : spec.precision;
+  if (!std::isfinite(value) || spec.alternate || precision > kMaxFastPrecision ||
+      spec.length == 'L') {
+    AppendThroughPrintf(out, spec, value);
+    return;
+  }
+  // to_chars in fixed notation with a precision is specified as printf's %.*f: the exact
+  // binary value rounded to nearest, ties to even.
+  char digits[320 + kMaxFastPrecision];
+  const double magnitude = std::signbit(value) ? -value : value;
+  const char *end =
+      std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, precision)
+          .ptr;
+  const char *sign = std::signbit(value) ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+  AppendField(out, spec, sign, std::strlen(sign), digits, static_cast<size_t>(end - digits), true);
+}
+
+void AppendString(Writer &out, const Spec &spec, const char *text) {
+  if (!text || spec.length == 'l') {
+    AppendThroughPrintf(out, spec, text);
+    return;
+  }
+  const size_t length =
+      spec.precision >= 0 ? strnlen(text, static_cast<size_t>(spec.precision)) : std::strlen(text);
+  AppendField(out, spec, "", 0, text, length, false);
+}
+
+// Reads the spec after '%'; returns the position after it, or null when the conversion is not
+// one printf knows (the rest of the format is then copied as it stands).
+const char *ParseSpec(const char *p, Spec &spec, va_list &args) {
+  for (;; ++p) {
+    if (*p == '-')
+      spec.left = true;
+    else if (*p == '0')
+      spec.zero = true;
+    else if (*p == '+')
+      spec.plus = true;
+    else if (*p == ' ')
+      spec.space = true;
+    else if (*p == '#')
+      spec.alternate = true;
+    else
+      break;
+  }
+  if (*p == '*') {
+    const int width = va_arg(args, int);
+    // A negative width is a '-' flag and its magnitude.
+    if (width < 0) {
+      spec.left = true;
+      spec.width = width == -2147483647 - 1 ? 2147483647 : -width;
+    } else {
+      spec.width = width;
+    }
+    ++p;
+  } else {
+    long width = 0;
+    while (*p >= '0' && *p <= '9')
+      width = width < 100000000 ? width * 10 + (*p++ - '0') : (++p, width);
+    spec.width = static_cast<int>(width);
+  }
+  if (*p == '.') {
+    ++p;
+    if (*p == '*') {
+      const int precision = va_arg(args, int);
+      spec.precision = precision < 0 ? -1 : precision;
+      ++p;
+    } else {
+      long precision = 0;
+      while (*p >= '0' && *p <= '9')
+        precision = precision < 100000000 ? precision * 10 + (*p++ - '0') : (++p, precision);
+      spec.precision = static_cast<int>(precision);
+    }
+  }
+  if (*p == 'h') {
+    spec.length = p[1] == 'h' ? 'H' : 'h';
+    p += p[1] == 'h' ? 2 : 1;
+  } else if (*p == 'l') {
+    spec.length = p[1] == 'l' ? 'q' : 'l';
+    p += p[1] == 'l' ? 2 : 1;
+  } else if (*p == 'j' || *p == 'z' || *p == 't' || *p == 'L') {
+    spec.length = *p++;
+  }
+  switch (*p) {
+  case 'd':
+  case 'i':
+  case 'o':
+  case 'u':
+  case 'x':
+  case 'X':
+  case 'c':
+  case 's':
+  case 'f':
+  case 'F':
+  case 'e':
+  case 'E':
+  case 'g':
+  case 'G':
+  case 'a':
+  case 'A':
+  case 'p':
+  case '%':
+    break;
+  default:
+    return nullptr;
+  }
+  spec.conversion = *p;
+  return p + 1;
+}
+
+} // namespace
+
+void AppendFormatV(std::string &text, const char *format, va_list arguments) {
+  // A copy the helpers can take by reference (va_list is an array type on some targets).
+  va_list args;
+  va_copy(args, arguments);
+  Writer out(text);
+  const char *p = format;
+  while (*p) {
+    if (*p != '%') {
+      out.Put(*p++);
+      continue;
+    }
+    Spec spec;
+    const char *next = ParseSpec(p + 1, spec, args);
+    if (!next) {
+      // Not a conversion: printf's behaviour is undefined, so keep the text visible.
+      out.Append(p, std::strlen(p));
+      break;
+    }
+    p = next;
+    switch (spec.conversion) {
+    case '%':
+      out.Put('%');
+      break;
+    case 'd':
+    case 'i':
+      if (spec.length == 'q' || spec.length == 'j')
+        AppendSigned(out, spec, va_arg(args, long long));
+      else if (spec.length == 'l' || spec.length == 'z' || spec.length == 't')
+        AppendSigned(out, spec, va_arg(args, long));
+      else if (spec.length == 'h' || spec.length == 'H')
+        AppendThroughPrintf(out, spec, va_arg(args, int));
+      else
+        AppendSigned(out, spec, va_arg(args, int));
+      break;
+    case 'o':
+    case 'u':
+    case 'x':
+    case 'X':
+      if (spec.length == 'q' || spec.length == 'j')
+        AppendUnsigned(out, spec, va_arg(args, unsigned long long));
+      else if (spec.length == 'l' || spec.length == 'z' || spec.length == 't')
+        AppendUnsigned(out, spec, va_arg(args, unsigned long));
+      else if (spec.length == 'h' || spec.length == 'H')
+        AppendThroughPrintf(out, spec, va_arg(args, unsigned));
+      else
+        AppendUnsigned(out, spec, va_arg(args, unsigned));
+      break;
+    case 'c': {
+      if (spec.length == 'l') {
+        AppendThroughPrintf(out, spec, va_arg(args, wint_t));
+        break;
+      }
+      const char c = static_cast<char>(va_arg(args, int));
+      AppendField(out, spec, "", 0, &c, 1, false);
+      break;
+    }
+    case 's':
+      if (spec.length == 'l')
+        AppendThroughPrintf(out, spec, va_arg(args, const wchar_t *));
+      else
+        AppendString(out, spec, va_arg(args, const char *));
+      break;
+    case 'f':
+    case 'F':
+      if (spec.conversion == 'F' || spec.length == 'L') {
+        if (spec.length == 'L')
+          AppendThroughPrintf(out, spec, va_arg(args, long double));
+        else
+          AppendThroughPrintf(out, spec, va_arg(args, double));
+      } else {
+        AppendFixed(out, spec, va_arg(args, double));
+      }
+      break;
+    case 'p':
+      AppendThroughPrintf(out, spec, va_arg(args, void *));
+      break;
+    default: // e E g G a A
+      if (spec.length == 'L')
+        AppendThroughPrintf(out, spec, va_arg(args, long double));
+      else
+        AppendThroughPrintf(out, spec, va_arg(args, double));
+    }
+  }
+  va_end(args);
+}
+
+void AppendFormat(std::string &out, const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  AppendFormatV(out, format, args);
+  va_end(args);
+}
+
+StringBase FormattedText(const char *format, ...) {
+  StringBase text;
+  va_list args;
+  va_start(args, format);
+  AppendFormatV(text.str(), format, args);
+  va_end(args);
+  return text;
+}
