@@ -1,6 +1,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,7 +10,55 @@
 
 StringBase ToStringBase(const Xml_String &text) { return StringBase(text.c_str(), text.length()); }
 
+namespace {
+
+// Exact powers of ten a double holds.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The plain decimals a report is full of ("-0.250", "12.5"): when the digits without the point
+// fit a double exactly and at most 22 of them follow the point, one division of two exact values
+// gives the correctly rounded result, the same double strtod returns. False for anything else
+// (exponents, hex, inf/nan, long digit strings), which strtod then reads.
+bool ScanPlainDecimal(const char *p, double &value) {
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+    ++p;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+')
+    ++p;
+  uint64_t mantissa = 0;
+  int digits = 0, fractionDigits = 0;
+  for (; *p >= '0' && *p <= '9'; ++p, ++digits)
+    mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+  if (*p == '.') {
+    for (++p; *p >= '0' && *p <= '9'; ++p, ++digits, ++fractionDigits)
+      mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+  }
+  constexpr uint64_t kExactLimit = uint64_t(1) << 53;
+  if (digits == 0 || digits > 19 || mantissa > kExactLimit || fractionDigits > 22)
+    return false;
+  switch (*p) {
+  case 'e':
+  case 'E':
+  case 'x':
+  case 'X':
+  case 'p':
+  case 'P':
+    return false;
+  default:
+    break;
+  }
+  const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+} // namespace
+
 bool ScanDouble(const char *text, double &value) {
+  if (ScanPlainDecimal(text, value))
+    return true;
   // strtod reads what "%lf" reads, without sscanf's per-call stream set-up.
   char *end = nullptr;
   const double scanned = std::strtod(text, &end);

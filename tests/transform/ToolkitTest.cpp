@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
 #include "NodeToolkit.h"
 #include "Qv_TransformXml.h"
 #include "RecordingSink.h"
@@ -120,3 +125,53 @@ TEST(PublicInterface, DefaultSinkPrintsTextVerbatim) {
 }
 
 } // namespace
+
+TEST(NumberScanning, DecimalsReadAsStrtodReadsThem) {
+  // The short-cut for plain decimals must land on the very double strtod returns, and leave
+  // everything else (exponents, hex, inf/nan, trailing text) to it.
+  const char *const cases[] = {"0.250",
+                               "-0.250",
+                               " \t12.5",
+                               "+7",
+                               "-0",
+                               "12.",
+                               "-.5",
+                               ".",
+                               "1.5e3",
+                               "1.5e",
+                               "0x1p3",
+                               "0x",
+                               "inf",
+                               "nan",
+                               "1e400",
+                               "9007199254740993",
+                               "123456789012345678901.5",
+                               "0.1234567890123456789012345",
+                               "3.000ns",
+                               "1.2.3",
+                               ""};
+  for (const char *text : cases) {
+    double expected = -1.0, actual = -1.0;
+    char *end = nullptr;
+    const double scanned = std::strtod(text, &end);
+    const bool read = ScanDouble(text, actual);
+    if (std::string(text) == "0x") {
+      EXPECT_FALSE(read); // sscanf's "%lf" commits to the prefix
+      continue;
+    }
+    ASSERT_EQ(end != text, read) << text;
+    expected = scanned;
+    if (read) {
+      EXPECT_EQ(0, std::memcmp(&expected, &actual, sizeof expected)) << text;
+    }
+  }
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 50000; ++i) {
+    const std::string text =
+        std::to_string(static_cast<int64_t>(random() % 2000000000000ull) - 1000000000000ll) + "." +
+        std::to_string(random() % 100000);
+    double actual = 0.0;
+    ASSERT_TRUE(ScanDouble(text.c_str(), actual));
+    ASSERT_EQ(std::strtod(text.c_str(), nullptr), actual) << text;
+  }
+}
