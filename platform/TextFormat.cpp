@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -50,14 +51,12 @@ public:
     m_used += size;
   }
   void Fill(int count, char c) {
-    while (count > 0) {
-      if (m_used == sizeof m_block)
-        Flush();
-      const size_t n = std::min(static_cast<size_t>(count), sizeof m_block - m_used);
-      std::memset(m_block + m_used, c, n);
-      m_used += n;
-      count -= static_cast<int>(n);
-    }
+    static const std::string kBlanks(64, ' '), kZeros(64, '0');
+    const char *run = c == '0' ? kZeros.data() : kBlanks.data();
+    for (; count > 64; count -= 64)
+      Append(run, 64);
+    if (count > 0)
+      Append(run, static_cast<size_t>(count));
   }
   // Everything gathered so far, in the string.
   std::string &Flush() {
@@ -166,6 +165,78 @@ void AppendUnsigned(Writer &out, const Spec &spec, unsigned long long value) {
   AppendField(out, spec, "", 0, digits, static_cast<size_t>(end - digits), true);
 }
 
+// Digits of |value| rounded to `precision` decimals as printf rounds them (the exact binary
+// value, ties to even), for the common case of a value below 2^53 and at most 22 decimals:
+// value = m * 2^e exactly, so value * 10^precision = m * 10^precision * 2^e is an integer
+// shifted right, and the bits shifted out decide the rounding. False when the value is outside
+// that range.
+bool FixedDigits(double value, int precision, char *digits, size_t &length) {
+  static constexpr uint64_t kPowersOfTen[] = {1ull,
+                                              10ull,
+                                              100ull,
+                                              1000ull,
+                                              10000ull,
+                                              100000ull,
+                                              1000000ull,
+                                              10000000ull,
+                                              100000000ull,
+                                              1000000000ull,
+                                              10000000000ull,
+                                              100000000000ull,
+                                              1000000000000ull,
+                                              10000000000000ull,
+                                              100000000000000ull,
+                                              1000000000000000ull,
+                                              10000000000000000ull,
+                                              100000000000000000ull,
+                                              1000000000000000000ull};
+  if (precision > 18)
+    return false;
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int biasedExponent = static_cast<int>((bits >> 52) & 0x7ff);
+  const uint64_t fraction = bits & ((uint64_t(1) << 52) - 1);
+  const uint64_t mantissa = biasedExponent ? fraction | (uint64_t(1) << 52) : fraction;
+  const int exponent = (biasedExponent ? biasedExponent : 1) - 1075;
+  if (exponent > 0)
+    return false;
+  using Wide = unsigned __int128;
+  const Wide scaled = static_cast<Wide>(mantissa) * kPowersOfTen[precision]; // < 2^113
+  const int shift = -exponent;
+  Wide whole = 0;
+  if (shift == 0) {
+    whole = scaled;
+  } else if (shift < 120) {
+    whole = scaled >> shift;
+    const Wide rest = scaled & ((Wide(1) << shift) - 1);
+    const Wide half = Wide(1) << (shift - 1);
+    if (rest > half || (rest == half && (whole & 1)))
+      ++whole;
+  } // else: below half of the last decimal, so it rounds to zero
+  if (whole > ~uint64_t(0))
+    return false;
+  // The scaled integer with at least one digit before the point, then the point put in.
+  char padded[48];
+  std::memset(padded, '0', 24);
+  char *number = padded + 24;
+  const size_t count = static_cast<size_t>(
+      std::to_chars(number, padded + sizeof padded, static_cast<uint64_t>(whole)).ptr - number);
+  const size_t decimals = static_cast<size_t>(precision);
+  const size_t total = count > decimals ? count : decimals + 1;
+  const char *first = number + count - total;
+  const size_t integerDigits = total - decimals;
+  char *out = digits;
+  std::memcpy(out, first, integerDigits);
+  out += integerDigits;
+  if (decimals > 0) {
+    *out++ = '.';
+    std::memcpy(out, first + integerDigits, decimals);
+    out += decimals;
+  }
+  length = static_cast<size_t>(out - digits);
+  return true;
+}
+
 void AppendFixed(Writer &out, const Spec &spec, double value) {
   const int precision = spec.precision < 0 ? 6 : spec.precision;
   if (!std::isfinite(value) || spec.alternate || precision > kMaxFastPrecision ||
@@ -173,15 +244,18 @@ void AppendFixed(Writer &out, const Spec &spec, double value) {
     AppendThroughPrintf(out, spec, value);
     return;
   }
-  // to_chars in fixed notation with a precision is specified as printf's %.*f: the exact
-  // binary value rounded to nearest, ties to even.
   char digits[320 + kMaxFastPrecision];
   const double magnitude = std::signbit(value) ? -value : value;
-  const char *end =
-      std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, precision)
-          .ptr;
+  size_t length = 0;
+  if (!FixedDigits(magnitude, precision, digits, length)) {
+    // to_chars in fixed notation with a precision is specified as printf's %.*f.
+    length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, magnitude,
+                                               std::chars_format::fixed, precision)
+                                     .ptr -
+                                 digits);
+  }
   const char *sign = std::signbit(value) ? "-" : spec.plus ? "+" : spec.space ? " " : "";
-  AppendField(out, spec, sign, std::strlen(sign), digits, static_cast<size_t>(end - digits), true);
+  AppendField(out, spec, sign, std::strlen(sign), digits, length, true);
 }
 
 void AppendString(Writer &out, const Spec &spec, const char *text) {
@@ -286,7 +360,10 @@ void AppendFormatV(std::string &text, const char *format, va_list arguments) {
   const char *p = format;
   while (*p) {
     if (*p != '%') {
-      out.Put(*p++);
+      const char *run = p;
+      while (*p && *p != '%')
+        ++p;
+      out.Append(run, static_cast<size_t>(p - run));
       continue;
     }
     Spec spec;

@@ -12,7 +12,7 @@ constexpr size_t kMaxFreeNodes = 4096;
 // Larger text buffers are released rather than kept with a pooled node.
 constexpr size_t kMaxPooledTextCapacity = 256;
 
-const std::string kEmptyValue;
+const StringBase kEmptyValue;
 } // namespace
 
 DocumentData::DocumentData() {
@@ -99,10 +99,10 @@ void DocumentData::freeSubtree(NodeData *root) {
     }
     node->parent = node->firstChild = node->lastChild = node->prev = node->next = nullptr;
     if (freeNodes.size() < kMaxFreeNodes) {
-      if (node->value.capacity() > kMaxPooledTextCapacity)
-        std::string().swap(node->value);
+      if (node->value.str().capacity() > kMaxPooledTextCapacity)
+        std::string().swap(node->value.str());
       else
-        node->value.clear();
+        node->value.Empty();
       node->attributes.clear();
       node->mark = 0;
       freeNodes.push_back(node);
@@ -117,7 +117,7 @@ void DocumentData::freeSubtree(NodeData *root) {
 
 using xml_detail::NodeData;
 
-const std::string &Xml_Node::value() const {
+const StringBase &Xml_Node::text() const {
   return (m_data && m_data->type == TEXT_NODE) ? m_data->value : xml_detail::kEmptyValue;
 }
 

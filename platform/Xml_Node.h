@@ -30,7 +30,7 @@ struct NodeData {
   NodeData *prev = nullptr;
   NodeData *next = nullptr;
   const char *name = nullptr; // interned element name, "#text" or "#document"
-  std::string value;          // the text of a text node
+  StringBase value;           // the text of a text node
   std::vector<Attribute> attributes;
   int type = 0;
   // Free for the parser's client to tag the node (for example with what its name means), so
@@ -63,7 +63,9 @@ public:
 
   // The text of a text node; empty for other nodes.
   Xml_String getNodeValue() const { return Xml_String(value()); }
-  const std::string &value() const;
+  const std::string &value() const { return text().str(); }
+  // The same as the library's string type, without a copy; valid as long as the node.
+  const StringBase &text() const;
 
   Xml_Node getParentNode() const { return Xml_Node(m_data ? m_data->parent : nullptr); }
   Xml_Node getFirstChild() const { return Xml_Node(m_data ? m_data->firstChild : nullptr); }

@@ -235,7 +235,8 @@ private:
       return;
     }
     NodeData *text = m_document.newNode(Xml_Node::TEXT_NODE, "#text");
-    text->value.assign(m_text);
+    // The node takes the gathered text, and the gathering goes on in the node's old buffer.
+    text->value.str().swap(m_text);
     m_text.clear();
     m_textHasContent = false;
     DocumentData::appendChild(m_current, text);

@@ -19,16 +19,21 @@
 inline constexpr char kDashRule[] =
     "--------------------------------------------------------------------------------\n";
 
-// One row of the delay table of the path being formatted, collected before the rows print.
+// One row of the delay table of the path being formatted, collected before the rows print. The
+// texts are those of the row's elements, not copies: the rows live until the table is printed.
 struct PathElementRecord {
-  StringBase site;
-  StringBase delayType;
+  static const StringBase kNoText;
+
+  const StringBase *site = &kNoText;
+  const StringBase *delayType = &kNoText;
   int32_t fanout = -1; // -1: no fanout
   bool hasDelay = false;
   double delay = 0.0;
-  StringBase accuracy;
-  StringBase component;
-  std::vector<StringBase> bels;
+  const std::string *accuracy = nullptr;
+  const StringBase *component = &kNoText;
+  // The row's BEL names, m_pathBels[firstBel] onwards.
+  size_t firstBel = 0;
+  size_t belCount = 0;
 };
 
 class Qv_TransformXml : public Qv_FormatXmlReportImpl, public Xml_NotifyingParser {
@@ -126,6 +131,8 @@ public:
   Xml_NodeList CollectPathElements(Xml_Node &table);
   // The link object of a table title: every BEL and net of the path, one per line.
   StringBase BuildPathLinkText() const;
+  // The i-th BEL name of a collected row.
+  const StringBase &PathBel(const PathElementRecord &record, size_t i) const;
   void AddDelayTypeText(const StringBase &name);
   void AddRowResources(const PathElementRecord &record);
 
@@ -310,6 +317,7 @@ protected:
   std::map<Xml_String, StringBase> m_slackEquations;
   std::vector<Xml_String> m_sectionElements;
   std::vector<PathElementRecord> m_pathElements;
+  std::vector<const StringBase *> m_pathBels;
   int m_pathElementIndex = 0;
 
   // Element and attribute names the delay table compares against.

@@ -99,18 +99,23 @@ bool ScanInt(const char *text, int &value) {
 namespace {
 // The first child when it is text: the node's own text.
 const std::string *NodeText(const Xml_Node &node) {
-  if (!node.isElement())
-    return nullptr;
-  Xml_Node first = node.getFirstChild();
-  return first.isText() ? &first.value() : nullptr;
+  const StringBase *text = NodeTextOf(node);
+  return text ? &text->str() : nullptr;
 }
 } // namespace
 
+const StringBase *NodeTextOf(const Xml_Node &node) {
+  if (!node.isElement())
+    return nullptr;
+  Xml_Node first = node.getFirstChild();
+  return first.isText() ? &first.text() : nullptr;
+}
+
 bool GetNodeText(const Xml_Node &node, StringBase &text) {
-  const std::string *value = NodeText(node);
+  const StringBase *value = NodeTextOf(node);
   if (!value)
     return false;
-  text = StringBase(value->c_str(), value->size());
+  text = *value;
   return true;
 }
 

@@ -38,25 +38,34 @@ void Qv_TransformXml::olDetPath(Xml_Node &element) { AddPathDelayTable(element, 
 
 void Qv_TransformXml::olClkPath(Xml_Node &element) { AddPathDelayTable(element, "Clock Path:"); }
 
+const StringBase PathElementRecord::kNoText;
+
+namespace {
+// An element's text, or the empty string when it has none.
+const StringBase *TextOrEmpty(const Xml_Node &element) {
+  const StringBase *text = NodeTextOf(element);
+  return text ? text : &PathElementRecord::kNoText;
+}
+} // namespace
+
 Xml_NodeList Qv_TransformXml::CollectPathElements(Xml_Node &table) {
   Xml_NodeList rows = table.getElementsByTagName("olPathDel");
   m_pathElements.clear();
   m_pathElements.reserve(rows.getLength());
+  m_pathBels.clear();
   for (const Xml_Node &row : rows) {
     PathElementRecord record;
+    record.firstBel = m_pathBels.size();
     // A child given twice is read again: the later one wins.
     for (Xml_Node child = row.getFirstChild(); !child.isNull(); child = child.getNextSibling()) {
       if (!child.isElement())
         continue;
       const char *name = child.name();
       if (m_nameSite.equals(name)) {
-        if (!m_hideLocationColumn) {
-          record.site.Empty();
-          GetNodeText(child, record.site);
-        }
+        if (!m_hideLocationColumn)
+          record.site = TextOrEmpty(child);
       } else if (m_nameDelType.equals(name)) {
-        record.delayType.Empty();
-        GetNodeText(child, record.delayType);
+        record.delayType = TextOrEmpty(child);
       } else if (m_nameFanCnt.equals(name)) {
         record.fanout = -1;
         GetNodeInt(child, record.fanout);
@@ -65,34 +74,36 @@ Xml_NodeList Qv_TransformXml::CollectPathElements(Xml_Node &table) {
         record.hasDelay = true;
         record.delay = 0.0;
         GetNodeDouble(child, record.delay);
-        record.accuracy.Empty();
-        GetAttribute(child, m_nameAcc.c_str(), record.accuracy);
+        record.accuracy = child.findAttribute(m_nameAcc.c_str());
       } else if (m_nameComp.equals(name)) {
-        record.component.Empty();
-        GetNodeText(child, record.component);
+        record.component = TextOrEmpty(child);
       } else if (m_nameBEL.equals(name)) {
-        StringBase bel;
-        if (GetNodeText(child, bel))
-          record.bels.push_back(bel);
+        if (const StringBase *bel = NodeTextOf(child))
+          m_pathBels.push_back(bel);
       }
     }
-    m_pathElements.push_back(std::move(record));
+    record.belCount = m_pathBels.size() - record.firstBel;
+    m_pathElements.push_back(record);
   }
   return rows;
+}
+
+const StringBase &Qv_TransformXml::PathBel(const PathElementRecord &record, size_t i) const {
+  return *m_pathBels[record.firstBel + i];
 }
 
 StringBase Qv_TransformXml::BuildPathLinkText() const {
   StringBase text("\n");
   for (const PathElementRecord &record : m_pathElements) {
-    if (record.delayType == "net") {
+    if (*record.delayType == "net") {
       text += "Net:  ";
-      text += record.component;
+      text += *record.component;
       text += "\n";
       continue;
     }
-    for (const StringBase &bel : record.bels) {
+    for (size_t i = 0; i < record.belCount; ++i) {
       text += " Bel: ";
-      text += bel;
+      text += PathBel(record, i);
       text += "\n";
     }
   }
@@ -164,10 +175,11 @@ void Qv_TransformXml::olPathDel(Xml_Node &row) {
   const PathElementRecord &record = m_pathElements[static_cast<size_t>(m_pathElementIndex)];
 
   if (!m_hideLocationColumn)
-    AddFormattedText("    %-*.*s", m_locationWidth, m_locationWidth, record.site.c_str());
-  StringBase name = record.delayType;
+    AddFormattedText("    %-*.*s", m_locationWidth, m_locationWidth, record.site->c_str());
+  StringBase withFanout;
   if (record.fanout != -1)
-    name = FormattedText("%s (fanout=%d)", record.delayType.c_str(), record.fanout);
+    withFanout = FormattedText("%s (fanout=%d)", record.delayType->c_str(), record.fanout);
+  const StringBase &name = record.fanout != -1 ? withFanout : *record.delayType;
   if (m_hideLocationColumn)
     AddText("    ");
   AddDelayTypeText(name);
@@ -189,9 +201,9 @@ void Qv_TransformXml::olPathDel(Xml_Node &row) {
     // A hold row reports the time the data must stay, so it counts against the slack.
     const double delay = isHold ? Negated(record.delay) : record.delay;
     char mark = ' ';
-    if (m_nameEst.equals(record.accuracy.c_str()))
+    if (record.accuracy && m_nameEst.equals(record.accuracy->c_str()))
       mark = 'e';
-    else if (m_nameApprox.equals(record.accuracy.c_str()))
+    else if (record.accuracy && m_nameApprox.equals(record.accuracy->c_str()))
       mark = '~';
     AddFormattedText("%c%7.*f%c  ", mark, kPrecision, delay, ' ');
   } else {
@@ -222,36 +234,41 @@ void Qv_TransformXml::AddDelayTypeText(const StringBase &name) {
 
 void Qv_TransformXml::AddRowResources(const PathElementRecord &record) {
   const size_t index = static_cast<size_t>(m_pathElementIndex);
-  if (record.delayType == "net") {
-    if (!m_linksEnabled || record.component.IsEmpty()) {
-      AddText(record.component + "\n");
+  const StringBase &component = *record.component;
+  if (*record.delayType == "net") {
+    if (!m_linksEnabled || component.IsEmpty()) {
+      AddText(component);
+      AddText("\n");
       return;
     }
     // A net between two BELs links to the connection as a whole, not just the net.
     const bool inner = index > 0 && index + 1 < m_pathElements.size();
-    if (inner && !m_pathElements[index - 1].bels.empty() && !m_pathElements[index + 1].bels.empty())
-      AddLinkOrText("netpath", record.component,
-                    "Bel: " + m_pathElements[index - 1].bels.front() + "\nNet: " +
-                        record.component + "\nBel: " + m_pathElements[index + 1].bels.front());
+    if (inner && m_pathElements[index - 1].belCount > 0 && m_pathElements[index + 1].belCount > 0)
+      AddLinkOrText("netpath", component,
+                    "Bel: " + PathBel(m_pathElements[index - 1], 0) + "\nNet: " + component +
+                        "\nBel: " + PathBel(m_pathElements[index + 1], 0));
     else
-      AddLinkOrText("net", record.component, record.component);
+      AddLinkOrText("net", component, component);
     AddText("\n");
     return;
   }
 
-  if (!m_hidePhysicalResources)
-    AddText(record.component + "\n");
+  if (!m_hidePhysicalResources) {
+    AddText(component);
+    AddText("\n");
+  }
   const int indent = 34 + (m_hideLocationColumn ? 0 : m_locationWidth);
-  for (size_t i = 0; i < record.bels.size(); ++i) {
+  for (size_t i = 0; i < record.belCount; ++i) {
+    const StringBase &bel = PathBel(record, i);
     // Without the physical column the first BEL stands on the delay line itself.
     if (i > 0 || !m_hidePhysicalResources)
       AddFormattedText("%*s", indent, " ");
     if (m_linksEnabled)
-      AddLinkOrText("bel", record.bels[i], record.bels[i]);
+      AddLinkOrText("bel", bel, bel);
     else
-      AddText(record.bels[i]);
+      AddText(bel);
     AddText("\n");
   }
-  if (m_hidePhysicalResources && record.bels.empty())
+  if (m_hidePhysicalResources && record.belCount == 0)
     AddText("Delay has no logical resource correlation.\n");
 }

@@ -57,15 +57,15 @@ TEST(TextFormat, LeavesUnknownConversionsAsText) {
 
 TEST(TextFormat, RandomFixedPointNumbersRoundAsPrintf) {
   std::mt19937_64 random(20261208);
-  std::uniform_int_distribution<int> precision(0, 9), width(0, 14), flags(0, 7);
+  std::uniform_int_distribution<int> precision(0, 20), width(0, 14), flags(0, 7);
   std::uniform_real_distribution<double> small(-1000.0, 1000.0);
   for (int i = 0; i < 20000; ++i) {
     double value = small(random);
     // Every fourth value sits exactly on a decimal tie, which printf rounds by the binary value.
     if (i % 4 == 0)
       value = std::round(value * 1000.0) / 1000.0 + 0.0005;
-    if (i % 97 == 0)
-      value = std::ldexp(value, static_cast<int>(random() % 200) - 100);
+    if (i % 5 == 0)
+      value = std::ldexp(value, static_cast<int>(random() % 200) - 120);
     std::string format = "%";
     const int f = flags(random);
     if (f & 1)
