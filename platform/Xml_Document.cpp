@@ -141,7 +141,7 @@ const std::string *Xml_Node::findAttribute(const char *name) const {
   if (!m_data || m_data->type != ELEMENT_NODE)
     return nullptr;
   for (const xml_detail::Attribute &attribute : m_data->attributes) {
-    if (std::strcmp(attribute.name, name) == 0)
+    if (SameName(attribute.name, name))
       return &attribute.value;
   }
   return nullptr;
@@ -156,11 +156,11 @@ Xml_NodeList Xml_Node::getElementsByTagName(const char *name) const {
   Xml_NodeList list;
   if (!m_data)
     return list;
-  const bool any = std::strcmp(name, "*") == 0;
+  const bool any = SameName(name, "*");
   // Pre-order walk without recursion.
   NodeData *node = m_data->firstChild;
   while (node) {
-    if (node->type == ELEMENT_NODE && (any || std::strcmp(node->name, name) == 0))
+    if (node->type == ELEMENT_NODE && (any || SameName(node->name, name)))
       list.append(Xml_Node(node));
     if (node->firstChild) {
       node = node->firstChild;

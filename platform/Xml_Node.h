@@ -13,6 +13,16 @@
 class Xml_Node;
 class Xml_NodeList;
 
+// Whether two names are the same bytes. Names are short and usually differ early, where a call
+// to strcmp would cost more than the comparison.
+inline bool SameName(const char *a, const char *b) {
+  while (*a && *a == *b) {
+    ++a;
+    ++b;
+  }
+  return *a == *b;
+}
+
 namespace xml_detail {
 
 struct DocumentData;
@@ -59,7 +69,7 @@ public:
   Xml_String getNodeName() const { return Xml_String(name()); }
   // The name without a copy; valid as long as the document. Empty for a null handle.
   const char *name() const { return m_data ? m_data->name : ""; }
-  bool hasName(const char *name) const { return m_data && std::strcmp(m_data->name, name) == 0; }
+  bool hasName(const char *name) const { return m_data && SameName(m_data->name, name); }
 
   // The text of a text node; empty for other nodes.
   Xml_String getNodeValue() const { return Xml_String(value()); }

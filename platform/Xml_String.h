@@ -18,7 +18,17 @@ public:
   const std::string &str() const { return m_text; }
 
   bool equals(const Xml_String &other) const { return m_text == other.m_text; }
-  bool equals(const char *text) const { return text && m_text == text; }
+  bool equals(const char *text) const {
+    if (!text)
+      return false;
+    // Byte by byte: the names compared here are short and usually differ early.
+    const char *own = m_text.c_str();
+    while (*own && *own == *text) {
+      ++own;
+      ++text;
+    }
+    return *own == *text && static_cast<size_t>(own - m_text.c_str()) == m_text.size();
+  }
   // A total order on the bytes, used to key ordered maps.
   int strcmp(const Xml_String &other) const { return m_text.compare(other.m_text); }
   bool operator<(const Xml_String &other) const { return strcmp(other) < 0; }

@@ -237,7 +237,7 @@ Qv_TransformXml::ElementHandler HandlerRegistry::Find(std::string_view name) con
 void Qv_TransformXml::Dispatch(Xml_Node &element) {
   if (!element.isElement())
     return;
-  ElementHandler handler = HandlerRegistry::Instance().Find(element.name());
+  ElementHandler handler = LookUpElementName(element.name()).handler;
   if (handler)
     (this->*handler)(element);
 }

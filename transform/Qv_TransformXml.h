@@ -337,17 +337,19 @@ protected:
 
 private:
   bool RunParse(const char *fileName, const char *data, size_t size);
-  bool IsSectionNameCached(const char *internedName);
 
-  // Section answers per interned element name of the current parse, so the list is searched
+  // What an element name means (whether it is a section, which handler formats it), per
+  // interned name of the current parse, so the section list and the registry are searched
   // about once per distinct name rather than once per node: a small direct-mapped cache keyed
   // by the name's address, which a parse keeps unique and stable.
-  struct SectionNameSlot {
+  struct ElementNameSlot {
     const char *name = nullptr;
     bool isSection = false;
+    ElementHandler handler = nullptr;
   };
-  static constexpr size_t kSectionNameSlots = 256;
-  SectionNameSlot m_sectionNameCache[kSectionNameSlots];
+  static constexpr size_t kElementNameSlots = 256;
+  const ElementNameSlot &LookUpElementName(const char *internedName);
+  ElementNameSlot m_elementNameCache[kElementNameSlots];
   // Section elements open around the parser's position; nodes completed while none is open
   // are never read by any handler and are dropped at once.
   int m_openSections = 0;

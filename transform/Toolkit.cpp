@@ -151,7 +151,7 @@ bool FindChild(const Xml_Node &parent, const char *name, Xml_Node &child) {
   if (!parent.isElement())
     return false;
   for (Xml_Node node = parent.getFirstChild(); !node.isNull(); node = node.getNextSibling()) {
-    if (node.isElement() && std::strcmp(node.name(), name) == 0) {
+    if (node.isElement() && SameName(node.name(), name)) {
       child = node;
       return true;
     }

@@ -103,8 +103,9 @@ bool Qv_TransformXml::FormatMemory(const char *data, size_t size, const char *na
 }
 
 bool Qv_TransformXml::RunParse(const char *fileName, const char *data, size_t size) {
-  for (SectionNameSlot &slot : m_sectionNameCache)
-    slot = SectionNameSlot();
+  // A new parse interns its names anew; an old address may now stand for another name.
+  for (ElementNameSlot &slot : m_elementNameCache)
+    slot = ElementNameSlot();
   m_openSections = 0;
   const char *reportName = m_fileName.c_str();
   try {
@@ -139,22 +140,24 @@ bool Qv_TransformXml::IsSectionElement(const char *name) const {
   return false;
 }
 
-bool Qv_TransformXml::IsSectionNameCached(const char *internedName) {
+const Qv_TransformXml::ElementNameSlot &
+Qv_TransformXml::LookUpElementName(const char *internedName) {
   // Interned names lie a few bytes apart, so the address is mixed (Fibonacci hashing) before
   // its top bits pick the slot.
   const uint64_t address = reinterpret_cast<uintptr_t>(internedName);
   const size_t index = static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> 56);
-  SectionNameSlot &slot = m_sectionNameCache[index % kSectionNameSlots];
+  ElementNameSlot &slot = m_elementNameCache[index % kElementNameSlots];
   if (slot.name != internedName) {
     slot.name = internedName;
     slot.isSection = IsSectionElement(internedName);
+    slot.handler = HandlerRegistry::Instance().Find(internedName);
   }
-  return slot.isSection;
+  return slot;
 }
 
 void Qv_TransformXml::nodeStarted(Xml_Node element) {
   // Tagged once here, read when the element (or a text inside it) completes.
-  const bool isSection = IsSectionNameCached(element.name());
+  const bool isSection = LookUpElementName(element.name()).isSection;
   element.setMark(isSection ? kSectionMark : 0);
   if (isSection)
     ++m_openSections;
