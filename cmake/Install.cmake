@@ -16,10 +16,14 @@ install(TARGETS Qv_Report EXPORT QvReportTargets
 file(GLOB QV_PUBLIC_HEADERS ${CMAKE_CURRENT_SOURCE_DIR}/include/*.h)
 install(FILES ${QV_PUBLIC_HEADERS} DESTINATION ${QV_INSTALL_INCLUDEDIR} COMPONENT development)
 
-# The program finds the library beside it in the same prefix, wherever the prefix is moved to.
-file(RELATIVE_PATH QV_BIN_TO_LIB ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
-  ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR})
-set_target_properties(qv-report PROPERTIES INSTALL_RPATH "$ORIGIN/${QV_BIN_TO_LIB}")
+# The program finds the library beside it in the same prefix, wherever the prefix is moved to
+# (unless the library directory was given as an absolute path).
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set_target_properties(qv-report PROPERTIES INSTALL_RPATH "${CMAKE_INSTALL_LIBDIR}")
+else()
+  file(RELATIVE_PATH QV_BIN_TO_LIB ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+  set_target_properties(qv-report PROPERTIES INSTALL_RPATH "$ORIGIN/${QV_BIN_TO_LIB}")
+endif()
 install(TARGETS qv-report RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
 
 # No find_dependency: the public headers use only the standard library, and libxml2 is a private
@@ -43,8 +47,13 @@ function(qv_pkgconfig_dir out directory)
     set(${out} "\${prefix}/${directory}" PARENT_SCOPE)
   endif()
 endfunction()
-file(RELATIVE_PATH QV_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
-string(REGEX REPLACE "/$" "" QV_PC_TO_PREFIX "${QV_PC_TO_PREFIX}")
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(QV_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+  file(RELATIVE_PATH QV_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+  string(REGEX REPLACE "/$" "" QV_PC_TO_PREFIX "${QV_PC_TO_PREFIX}")
+  set(QV_PC_PREFIX "\${pcfiledir}/${QV_PC_TO_PREFIX}")
+endif()
 qv_pkgconfig_dir(QV_PC_LIBDIR ${CMAKE_INSTALL_LIBDIR})
 qv_pkgconfig_dir(QV_PC_INCLUDEDIR ${QV_INSTALL_INCLUDEDIR})
 configure_file(cmake/QvReport.pc.in ${CMAKE_CURRENT_BINARY_DIR}/QvReport.pc @ONLY)

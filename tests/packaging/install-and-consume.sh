@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# install-and-consume.sh BUILD_DIR SOURCE_DIR CXX VERSION
+# install-and-consume.sh BUILD_DIR SOURCE_DIR CXX VERSION [COMPILER_FLAGS]
 # Installs BUILD_DIR into a temporary prefix, moves the prefix elsewhere (everything installed
 # must find its parts relative to itself), then checks the installed library, headers and
 # program, and builds and runs the example consumer (CMake package) and a one-file program
 # (pkg-config) against it.
 set -euo pipefail
-build=$1 source=$2 cxx=$3 version=$4
+build=$1 source=$2 cxx=$3 version=$4 flags=${5:-}
 demo=$source/examples/demo-report.xml
 golden=$source/examples/demo-report.txt
 
@@ -45,7 +45,7 @@ count() { grep -c "$1" "$work/events" || true; }
 
 # The example consumer, configured through find_package(QvReport).
 cmake -S "$source/examples/consumer" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$prefix" \
-  -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Release >"$work/configure.log" 2>&1 ||
+  -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="$flags" >"$work/configure.log" 2>&1 ||
   { cat "$work/configure.log"; fail "the consumer does not configure"; }
 cmake --build "$work/consumer" >"$work/build.log" 2>&1 ||
   { cat "$work/build.log"; fail "the consumer does not build"; }
@@ -79,8 +79,8 @@ int main(int, char **argv) {
   return Qv_FormatXmlReport(argv[1], &sink, options).Format() ? 0 : 1;
 }
 PROGRAM
-  # shellcheck disable=SC2046
-  "$cxx" -std=c++17 -o "$work/print" "$work/print.cpp" $(pkg-config --cflags --libs QvReport) \
+  # shellcheck disable=SC2046,SC2086
+  "$cxx" -std=c++17 $flags -o "$work/print" "$work/print.cpp" $(pkg-config --cflags --libs QvReport) \
     -Wl,-rpath,"$(pkg-config --variable=libdir QvReport)"
   "$work/print" "$demo" | cmp -s - "$golden" || fail "the pkg-config program's output differs"
 else
