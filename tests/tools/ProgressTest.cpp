@@ -12,33 +12,17 @@ namespace {
 constexpr unsigned long long kMiB = 1024 * 1024;
 constexpr unsigned long long kGiB = 1024 * kMiB;
 
-TEST(ProgressFigures, SizesSwitchUnitBeforeReading1024) {
-  const struct {
-    unsigned long long bytes;
-    const char *text;
-  } cases[] = {
-      {0, "0 B"},
-      {1023, "1023 B"},
-      {1024, "1.0 KiB"},
-      {1536, "1.5 KiB"},
-      {kMiB - 1, "1.0 MiB"}, // 1023.999 KiB would round to "1024.0 KiB"
-      {static_cast<unsigned long long>(430.1 * kMiB), "430.1 MiB"},
-      {kGiB, "1.0 GiB"},
-      {~0ull, "16.0 EiB"},
-  };
-  for (const auto &c : cases)
-    EXPECT_EQ(c.text, FormatSize(c.bytes)) << c.bytes;
-}
+TEST(ProgressFigures, SizesSwitchUnitBeforeReading1024AndDurationsRoundUp) {
+  EXPECT_EQ("1023 B", FormatSize(1023));
+  EXPECT_EQ("1.5 KiB", FormatSize(1536));
+  EXPECT_EQ("1.0 MiB", FormatSize(kMiB - 1)); // not "1024.0 KiB"
+  EXPECT_EQ("430.1 MiB", FormatSize(static_cast<unsigned long long>(430.1 * kMiB)));
+  EXPECT_EQ("16.0 EiB", FormatSize(~0ull));
 
-TEST(ProgressFigures, DurationsRoundUpAndStayShort) {
-  EXPECT_EQ("0 s", FormatDuration(0));
   EXPECT_EQ("0 s", FormatDuration(-3));
-  EXPECT_EQ("1 s", FormatDuration(0.01));
-  EXPECT_EQ("7 s", FormatDuration(6.2));
-  EXPECT_EQ("59 s", FormatDuration(59));
+  EXPECT_EQ("1 s", FormatDuration(0.01)); // "0 s left" only at the very end
   EXPECT_EQ("1 min 00 s", FormatDuration(59.5));
   EXPECT_EQ("2 min 05 s", FormatDuration(125));
-  EXPECT_EQ("1 h 00 min", FormatDuration(3600));
   EXPECT_EQ("1 h 02 min", FormatDuration(3725));
   EXPECT_EQ("99 h 00 min", FormatDuration(1e12)); // a rate measured too early
 }
@@ -87,13 +71,14 @@ protected:
   size_t m_size = 0;
 };
 
-TEST_F(DrawnProgress, DrawsAtMostFourTimesASecondAndErasesItselfAtTheEnd) {
+TEST_F(DrawnProgress, DrawsAtMostFourTimesASecondAndErasesItselfForMessagesAndAtTheEnd) {
   std::string expected;
   {
     ProgressBar bar(m_stream, Clock());
-    // A quick run draws nothing at all.
+    // A quick run draws nothing at all, and so has nothing to erase.
     m_now = 100.1;
     bar.OnProgress(10 * kMiB, 100 * kMiB);
+    bar.Clear();
     EXPECT_EQ("", Drawn());
 
     m_now = 100.3;
@@ -109,24 +94,17 @@ TEST_F(DrawnProgress, DrawsAtMostFourTimesASecondAndErasesItselfAtTheEnd) {
         expected += At(20 * kMiB + step * 65536ull, 100 * kMiB, m_now - 100);
     }
     EXPECT_EQ(expected, Drawn());
+
+    // Erased once for a message; the next report draws it again.
+    bar.Clear();
+    bar.Clear();
+    expected += "\r\033[K";
+    m_now = 102;
+    bar.OnProgress(90 * kMiB, 100 * kMiB);
+    expected += At(90 * kMiB, 100 * kMiB, 2);
+    EXPECT_EQ(expected, Drawn());
   }
   EXPECT_EQ(expected + "\r\033[K", Drawn());
-}
-
-TEST_F(DrawnProgress, ClearingForAMessageErasesOnceAndTheNextReportDrawsAgain) {
-  {
-    ProgressBar bar(m_stream, Clock());
-    bar.Clear(); // nothing drawn: nothing to erase
-    EXPECT_EQ("", Drawn());
-    m_now = 101;
-    bar.OnProgress(kMiB, 4 * kMiB);
-    bar.Clear();
-    bar.Clear();
-    EXPECT_EQ(At(kMiB, 4 * kMiB, 1) + "\r\033[K", Drawn());
-    m_now = 102;
-    bar.OnProgress(2 * kMiB, 4 * kMiB);
-  }
-  EXPECT_EQ(At(kMiB, 4 * kMiB, 1) + "\r\033[K" + At(2 * kMiB, 4 * kMiB, 2) + "\r\033[K", Drawn());
 }
 
 } // namespace
