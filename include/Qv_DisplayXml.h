@@ -1,4 +1,14 @@
 // Qv_DisplayXml: the sink that receives the formatted report, piece by piece.
+//
+// Derive from it and override the calls you need; every call has a default, so a sink that only
+// wants the text overrides AddText alone. The library calls the sink synchronously, on the
+// thread that runs Qv_FormatXmlReport::Format(), in report order, and never after Format() has
+// returned. The caller owns the sink: the library keeps a pointer to it and never deletes it.
+// The StringBase arguments are valid only during the call; copy what you keep.
+//
+// A call that throws stops the formatting: the exception does not leave Format(), which issues
+// an error message and returns false. Throwing is how a sink whose own output failed (a full
+// disk, a closed pipe) ends the run early instead of being handed the rest of the report.
 #pragma once
 
 #include "Qv_Export.h"

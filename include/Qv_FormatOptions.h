@@ -1,5 +1,10 @@
 // Qv_FormatOptions: the caller's switches for parts of the report. The library's own
-// implementation answers false to every question, which gives the full report.
+// implementation answers false to every question, which gives the full report; derive from it
+// and override a question to leave that part out.
+//
+// The report object keeps a reference to the options, not a copy: they belong to the caller and
+// must outlive it. The questions are asked by the report object's constructor or during
+// Format(), on the thread that calls it (see each question), and must not throw.
 #pragma once
 
 #include "Qv_Export.h"

@@ -25,17 +25,22 @@ struct Qv_Message {
   StringBase text; // the formatted message, one line, no line break
 };
 
-// Receives the messages of one Qv_FormatXmlReport (see Qv_FormatXmlReport::SetMessageHandler).
+// Receives the messages of one Qv_FormatXmlReport (see Qv_FormatXmlReport::SetMessageHandler),
+// on the thread that runs Format(), while it runs. The message is valid only during the call.
+// Today the library issues only errors, one for a formatting that fails.
 class QV_EXPORT Qv_MessageHandler {
 public:
   virtual ~Qv_MessageHandler();
   virtual void HandleMessage(const Qv_Message &message) = 0;
 };
 
-// Told after each block of the report file has been read, so a caller can show progress.
+// Told after each block (64 KiB) of the report file has been read, so a caller can show
+// progress; on the thread that runs Format(), between sink calls, so it should return quickly.
+// An exception it throws ends the formatting like one from the sink.
 class QV_EXPORT Qv_ProgressListener {
 public:
   virtual ~Qv_ProgressListener();
-  // bytesRead grows to fileSize; fileSize is 0 when the size is not known.
+  // bytesRead grows to fileSize; fileSize is 0 when the size is not known (the file is not a
+  // regular file, a pipe for instance).
   virtual void OnProgress(unsigned long long bytesRead, unsigned long long fileSize) = 0;
 };

@@ -20,24 +20,55 @@ void RemoveTemporaryAndDie(int signal) {
   std::raise(signal);
 }
 
+// Without this a reader that closes the pipe early kills the program without a word; ignored, a
+// closed pipe fails the write with EPIPE, which is reported like any other write failure.
+void ReportClosedPipes() { std::signal(SIGPIPE, SIG_IGN); }
+
 } // namespace
+
+OutputFile::WriteError::WriteError(int error) : std::runtime_error(std::strerror(error)) {}
 
 OutputFile::~OutputFile() {
   if (m_file && !m_isStandardOutput) {
+    // A temporary file that was never finished is deleted; a device or pipe is only closed.
     std::fclose(m_file);
     RemoveTemporary();
   }
 }
 
 void OutputFile::OpenStandardOutput() {
+  ReportClosedPipes();
   m_file = stdout;
   m_isStandardOutput = true;
   m_buffer.reserve(kBufferSize * 2);
 }
 
 bool OutputFile::OpenReplacing(const std::string &path, std::string &error) {
+  ReportClosedPipes();
+  // A symbolic link stays a link: what it points to is replaced.
   m_targetPath = path;
-  std::string pattern = path + ".XXXXXX";
+  struct stat existing;
+  bool writeDirectly = false;
+  if (::lstat(path.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode)) {
+    char *resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved)
+      m_targetPath = resolved;
+    else // a dangling link: writing through it creates its target
+      writeDirectly = true;
+    std::free(resolved);
+  }
+  if (::stat(m_targetPath.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+    writeDirectly = true;
+  if (writeDirectly) {
+    m_file = std::fopen(path.c_str(), "wb");
+    if (!m_file) {
+      error = std::strerror(errno);
+      return false;
+    }
+    m_buffer.reserve(kBufferSize * 2);
+    return true;
+  }
+  std::string pattern = m_targetPath + ".XXXXXX";
   if (pattern.size() >= sizeof g_interruptedTemporary) {
     error = "output path too long";
     return false;
@@ -48,9 +79,8 @@ bool OutputFile::OpenReplacing(const std::string &path, std::string &error) {
     return false;
   }
   // mkstemp creates the file private; give it the mode the target has, or would get.
-  struct stat existing;
   mode_t mode;
-  if (::stat(path.c_str(), &existing) == 0) {
+  if (::stat(m_targetPath.c_str(), &existing) == 0) {
     mode = existing.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
@@ -96,6 +126,11 @@ bool OutputFile::Finish(bool keep, std::string &error) {
   if (std::fclose(m_file) != 0 && !m_writeError)
     m_writeError = errno ? errno : EIO;
   m_file = nullptr;
+  if (m_temporaryPath.empty()) { // written directly
+    if (m_writeError)
+      error = std::strerror(m_writeError);
+    return !m_writeError;
+  }
   if (keep && !m_writeError && std::rename(m_temporaryPath.c_str(), m_targetPath.c_str()) != 0)
     m_writeError = errno;
   if (!keep || m_writeError)

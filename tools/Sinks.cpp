@@ -202,6 +202,7 @@ void EventsSink::Emit() {
   m_line += '\n';
   m_out.Write(m_line);
   m_line.clear();
+  m_out.CheckWritten();
 }
 
 void EventsSink::AddText(const StringBase &text) {

@@ -7,13 +7,20 @@
 #include "Qv_DisplayXml.h"
 #include "Qv_PathData.h"
 
+// The sinks throw OutputFile::WriteError once the output fails: the library stops formatting
+// and Format() returns false, and the program reports the write failure.
+
 // --format text: the plain report, every text and link text in call order.
 class TextSink : public Qv_DisplayXml {
 public:
   explicit TextSink(OutputFile &out) : m_out(out) {}
-  void AddText(const StringBase &text) override { m_out.Write(text.c_str(), text.Length()); }
+  void AddText(const StringBase &text) override {
+    m_out.Write(text.c_str(), text.Length());
+    m_out.CheckWritten();
+  }
   void AddLink(const StringBase &, const StringBase &text, const StringBase &) override {
     m_out.Write(text.c_str(), text.Length());
+    m_out.CheckWritten();
   }
 
 private:

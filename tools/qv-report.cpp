@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "OutputFile.h"
+#include "Progress.h"
 #include "Qv_FormatOptions.h"
 #include "Qv_FormatXmlReport.h"
 #include "Sinks.h"
@@ -27,16 +28,38 @@ const char kUsage[] =
     "Formats a timing-report XML file into the plain-text timing report.\n"
     "\n"
     "options:\n"
-    "  --format text|events|html|advice  output format (default: text)\n"
-    "  --hide-physical-resources         logical resource names in path delay tables\n"
-    "  --hide-location-column            no location column in path delay tables\n"
-    "  --hide-statistics                 leave out the design statistics\n"
-    "  -o FILE, --output FILE            write FILE (replaced only on success)\n"
-    "  --progress, --no-progress         progress bar on standard error\n"
-    "  -h, --help                        show this help\n"
-    "  --version                         show the version\n"
+    "  --format FORMAT            what to write (default: text):\n"
+    "                               text    the plain timing report\n"
+    "                               events  every sink call, one JSON object a line\n"
+    "                               html    one page with outline, index and advice\n"
+    "                               advice  plain-language advice for failing paths\n"
+    "  --hide-physical-resources  logical instead of physical resource names in\n"
+    "                             path delay tables\n"
+    "  --hide-location-column     no location column in path delay tables\n"
+    "  --hide-statistics          leave out the design statistics block\n"
+    "  -o FILE, --output FILE     write FILE instead of standard output; FILE is\n"
+    "                             replaced only when the whole report was formatted\n"
+    "  --progress, --no-progress  force the progress bar on standard error on or off\n"
+    "                             (default: on for a terminal and a report over\n"
+    "                             64 MiB, unless the report goes to that terminal)\n"
+    "  -h, --help                 show this help and exit\n"
+    "  --version                  show the version and exit\n"
     "\n"
-    "exit status: 0 formatted, 1 the report could not be read or parsed, 2 wrong usage\n";
+    "examples:\n"
+    "  qv-report design.xml                   the report on standard output\n"
+    "  qv-report -o design.txt design.xml     the report into design.txt\n"
+    "  qv-report --format html -o design.html design.xml\n"
+    "                                         a page to open in a browser\n"
+    "  qv-report --format advice design.xml   what to do about the failing paths\n"
+    "  qv-report --format events design.xml | grep AddIndex\n"
+    "                                         the index entries, as JSON\n"
+    "  qv-report --hide-statistics --hide-location-column design.xml\n"
+    "                                         a shorter report\n"
+    "  qv-report --no-progress big.xml > big.txt\n"
+    "                                         no progress bar, even on a terminal\n"
+    "\n"
+    "exit status: 0 formatted; 1 the report could not be read or parsed, or the\n"
+    "output could not be written; 2 wrong usage\n";
 
 struct Arguments {
   std::string format = "text";
@@ -60,42 +83,25 @@ private:
 };
 
 // Flushes what was formatted before the library's error message, so the two appear in order on
-// a terminal.
+// a terminal, and erases the progress bar so that the message stands on a line of its own.
 class CliMessages : public Qv_MessageHandler {
 public:
   explicit CliMessages(OutputFile &out) : m_out(out) {}
+  void SetProgressBar(ProgressBar *progress) { m_progress = progress; }
   void HandleMessage(const Qv_Message &message) override {
     m_out.Flush();
+    // When the output failed, the sink stopped the formatting, and the library's message only
+    // says that the formatting broke off; the write failure itself is reported at the end.
+    if (m_out.Failed())
+      return;
+    if (m_progress)
+      m_progress->Clear();
     std::fprintf(stderr, "qv-report: %s\n", message.text.c_str());
   }
 
 private:
   OutputFile &m_out;
-};
-
-class ProgressBar : public Qv_ProgressListener {
-public:
-  ~ProgressBar() override {
-    if (m_drawn)
-      std::fputs("\r\033[K", stderr);
-  }
-  void OnProgress(unsigned long long bytesRead, unsigned long long fileSize) override {
-    if (fileSize == 0)
-      return;
-    const int percent = static_cast<int>(bytesRead * 100 / fileSize);
-    if (percent == m_lastPercent)
-      return;
-    m_lastPercent = percent;
-    m_drawn = true;
-    const int filled = percent * 40 / 100;
-    std::fprintf(stderr, "\r[%.*s%*s] %3d%%", filled, "########################################",
-                 40 - filled, "", percent);
-    std::fflush(stderr);
-  }
-
-private:
-  int m_lastPercent = -1;
-  bool m_drawn = false;
+  ProgressBar *m_progress = nullptr;
 };
 
 int UsageError(const std::string &message) {
@@ -164,11 +170,15 @@ int ParseArguments(int argc, char **argv, Arguments &arguments, bool &done) {
   return kExitFormatted;
 }
 
+// On a terminal, for a report large enough to take a while. Not when the report itself goes to
+// that terminal: the bar would be drawn across the report's lines.
 bool WantsProgress(const Arguments &arguments) {
   if (arguments.progress >= 0)
     return arguments.progress == 1;
+  if (!::isatty(STDERR_FILENO) || (arguments.output.empty() && ::isatty(STDOUT_FILENO)))
+    return false;
   struct stat status;
-  return ::isatty(STDERR_FILENO) && ::stat(arguments.input.c_str(), &status) == 0 &&
+  return ::stat(arguments.input.c_str(), &status) == 0 &&
          static_cast<unsigned long long>(status.st_size) > kProgressThreshold;
 }
 
@@ -207,6 +217,7 @@ int main(int argc, char **argv) {
   bool formatted;
   {
     std::unique_ptr<ProgressBar> progress(WantsProgress(arguments) ? new ProgressBar : nullptr);
+    messages.SetProgressBar(progress.get());
     Qv_FormatXmlReport report(arguments.input.c_str(), sink.get(), options);
     report.SetMessageHandler(&messages);
     report.SetProgressListener(progress.get());

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Qv_FormatXmlReport.h"
 
@@ -36,6 +38,32 @@ TEST(GoldenReport, LibraryOutputMatchesTheCheckedInText) {
   const std::string golden = ReadFile(kGolden);
   ASSERT_FALSE(golden.empty());
   EXPECT_EQ(golden, sink.text);
+}
+
+// Report objects share nothing but the element table, so several may format at once, each
+// calling its own sink on its own thread.
+TEST(GoldenReport, ReportsFormattedOnSeveralThreadsAtOnceAreEachComplete) {
+  constexpr int kThreads = 4;
+  std::vector<StringSink> sinks(kThreads);
+  std::vector<int> formatted(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      Qv_FormatOptions options;
+      for (int round = 0; round < 5; ++round) {
+        sinks[i].text.clear();
+        Qv_FormatXmlReport report(kExample.c_str(), &sinks[i], options);
+        formatted[i] += report.Format();
+      }
+    });
+  }
+  for (std::thread &thread : threads)
+    thread.join();
+  const std::string golden = ReadFile(kGolden);
+  for (int i = 0; i < kThreads; ++i) {
+    EXPECT_EQ(5, formatted[i]);
+    EXPECT_EQ(golden, sinks[i].text) << "thread " << i;
+  }
 }
 
 TEST(GoldenReport, CommandLineOutputMatchesTheCheckedInText) {

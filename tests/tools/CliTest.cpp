@@ -157,4 +157,107 @@ TEST_F(Cli, AReportThatBreaksOffKeepsWhatWasFormattedBeforeTheBreak) {
   EXPECT_NE(std::string::npos, run.err.find("Premature end of data in tag olDesign line 2"));
 }
 
+// A report whose text is far larger than the output buffer and a pipe's capacity.
+std::string LongReport() {
+  std::string xml = "<olReport>";
+  for (int i = 0; i < 30000; ++i)
+    xml += "<olPathRptBanner>a line of a long report, repeated to fill any buffer\n"
+           "</olPathRptBanner>";
+  return xml + "</olReport>";
+}
+
+TEST_F(Cli, AFailedWriteIsReportedOnceWithExitOne) {
+  const std::string report = Report("long.xml", LongReport());
+  struct Case {
+    std::string redirection;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"-o /dev/full", "qv-report: cannot write /dev/full: No space left on device\n"},
+      {">/dev/full", "qv-report: cannot write standard output: No space left on device\n"},
+      // The reader goes away after ten bytes: no silent death by SIGPIPE.
+      {"| head -c 10 >/dev/null", "qv-report: cannot write standard output: Broken pipe\n"},
+  };
+  for (const char *format : {"text", "events"}) {
+    for (const Case &c : cases) {
+      const std::string command = "bash -c \"'" + m_cli + "' --format " + format + " '" + report +
+                                  "' 2>'" + Path("stderr") + "' " + c.redirection +
+                                  "; exit \\${PIPESTATUS[0]}\"";
+      const int status = std::system(command.c_str());
+      ASSERT_TRUE(WIFEXITED(status)) << format << " " << c.redirection;
+      EXPECT_EQ(1, WEXITSTATUS(status)) << format << " " << c.redirection;
+      EXPECT_EQ(c.message, ReadFile(Path("stderr"))) << format << " " << c.redirection;
+    }
+  }
+  // The device was written to, not replaced by a file renamed over it.
+  struct stat status;
+  ASSERT_EQ(0, stat("/dev/full", &status));
+  EXPECT_TRUE(S_ISCHR(status.st_mode));
+}
+
+TEST_F(Cli, OutputThroughALinkOrIntoAPipeKeepsTheLinkAndThePipe) {
+  const std::string report = Report("two.xml", kTwoLines);
+  const std::string expected =
+      "\nline one %s%n\n"
+      "--------------------------------------------------------------------------------\n";
+  // A link to a file: the file is replaced, the link stays.
+  WriteFile(Path("real.txt"), "previous\n");
+  ASSERT_EQ(0, symlink("real.txt", Path("link.txt").c_str()));
+  EXPECT_EQ(0, Execute("-o '" + Path("link.txt") + "' '" + report + "'").exitCode);
+  struct stat status;
+  ASSERT_EQ(0, lstat(Path("link.txt").c_str(), &status));
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  EXPECT_EQ(expected, ReadFile(Path("real.txt")));
+
+  // A named pipe is written into, not replaced by a file.
+  ASSERT_EQ(0, mkfifo(Path("pipe").c_str(), 0600));
+  const std::string command = "timeout 20 cat '" + Path("pipe") + "' >'" + Path("piped.txt") +
+                              "' & '" + m_cli + "' -o '" + Path("pipe") + "' '" + report +
+                              "'; status=$?; wait; exit $status";
+  EXPECT_EQ(0, std::system(command.c_str()));
+  ASSERT_EQ(0, lstat(Path("pipe").c_str(), &status));
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  EXPECT_EQ(expected, ReadFile(Path("piped.txt")));
+  EXPECT_EQ(std::vector<std::string>({"link.txt", "pipe", "piped.txt", "real.txt", "two.xml"}),
+            Files());
+}
+
+TEST_F(Cli, HelpExplainsEveryOptionAndShowsExamples) {
+  CliRun run = Execute("--help");
+  EXPECT_EQ(0, run.exitCode);
+  for (const char *option :
+       {"--format", "text", "events", "html", "advice", "--hide-physical-resources",
+        "--hide-location-column", "--hide-statistics", "-o FILE, --output FILE", "--progress",
+        "--no-progress", "-h, --help", "--version", "examples:"})
+    EXPECT_NE(std::string::npos, run.out.find(option)) << option;
+  for (size_t start = 0, end; start < run.out.size(); start = end + 1) {
+    end = run.out.find('\n', start);
+    EXPECT_LE(end - start, 80u) << run.out.substr(start, end - start);
+  }
+}
+
+TEST_F(Cli, ProgressGoesToStandardErrorOnlyAndIsErasedAtTheEnd) {
+  const std::string report = Report("long.xml", LongReport());
+  CliRun plain = Execute("--no-progress '" + report + "'");
+  EXPECT_EQ("", plain.err);
+  // Not a terminal: no bar unless asked for.
+  EXPECT_EQ("", Execute("'" + report + "'").err);
+
+  // Half the report, a pause long enough for the bar to be drawn, the other half; through a
+  // pipe, whose size is not known beforehand.
+  const size_t half = LongReport().size() / 2;
+  WriteFile(Path("first.part"), LongReport().substr(0, half));
+  WriteFile(Path("second.part"), LongReport().substr(half));
+  const std::string command =
+      "{ cat '" + Path("first.part") + "'; sleep 0.6; cat '" + Path("second.part") + "'; } | '" +
+      m_cli + "' --progress /dev/stdin >'" + Path("stdout") + "' 2>'" + Path("stderr") + "'";
+  ASSERT_EQ(0, std::system(command.c_str()));
+  EXPECT_EQ(plain.out, ReadFile(Path("stdout")));
+  const std::string drawn = ReadFile(Path("stderr"));
+  EXPECT_EQ(0u, drawn.find('\r')) << drawn;
+  EXPECT_NE(std::string::npos, drawn.find(" MiB read  ")) << drawn;
+  ASSERT_GE(drawn.size(), 4u);
+  EXPECT_EQ("\r\033[K", drawn.substr(drawn.size() - 4));
+}
+
 } // namespace
