@@ -37,6 +37,22 @@ void OutputFile::OpenStandardOutput() {
 
 bool OutputFile::OpenReplacing(const std::string &path, std::string &error) {
   m_targetPath = path;
+  // A device, pipe or socket (/dev/null, a FIFO) cannot be replaced: a temporary renamed over
+  // it would take its place. Such a target is written to directly.
+  struct stat target;
+  if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+    if (S_ISDIR(target.st_mode)) {
+      error = std::strerror(EISDIR);
+      return false;
+    }
+    m_file = std::fopen(path.c_str(), "wb");
+    if (!m_file) {
+      error = std::strerror(errno);
+      return false;
+    }
+    m_buffer.reserve(kBufferSize * 2);
+    return true;
+  }
   std::string pattern = path + ".XXXXXX";
   if (pattern.size() >= sizeof g_interruptedTemporary) {
     error = "output path too long";
@@ -96,6 +112,14 @@ bool OutputFile::Finish(bool keep, std::string &error) {
   if (std::fclose(m_file) != 0 && !m_writeError)
     m_writeError = errno ? errno : EIO;
   m_file = nullptr;
+  if (m_temporaryPath.empty()) {
+    // Written directly (not a regular file): nothing to rename or remove.
+    if (m_writeError) {
+      error = std::strerror(m_writeError);
+      return false;
+    }
+    return true;
+  }
   if (keep && !m_writeError && std::rename(m_temporaryPath.c_str(), m_targetPath.c_str()) != 0)
     m_writeError = errno;
   if (!keep || m_writeError)

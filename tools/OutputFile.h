@@ -17,6 +17,8 @@ public:
 
   void OpenStandardOutput();
   // Starts a temporary file beside `path`; false, with `error` set, when it cannot be created.
+  // A target that exists and is no regular file (a device such as /dev/null, a FIFO) is
+  // written directly instead: it cannot be replaced.
   bool OpenReplacing(const std::string &path, std::string &error);
 
   void Write(const char *data, size_t size) {
