@@ -203,7 +203,6 @@ class Report:
         self.pending = 0
         self.written = 0
         self.constraints = []  # (name, setup slack, hold slack, errors, requirement, unit)
-        self.constraint_count = 0
         self.errors = 0
         self.score = 0
         self.paths = 0
@@ -544,7 +543,6 @@ class Report:
         """Remembers a constraint for the closing tables; errors counts setup errors and
         hold_errors hold errors."""
         errors += hold_errors
-        self.constraint_count += 1
         self.errors += errors
         if setup_slack < 0:
             self.score += int(-setup_slack * 1000)
@@ -558,8 +556,14 @@ class Report:
         r = self.rng.random
         clock = self.names.clock()
         period = self.pick((2.5, 3.2, 4.0, 5.0, 6.4, 8.0, 10.0))
-        name = 'TS_%s_%d = PERIOD TIMEGRP "%s_grp_%d" %g ns HIGH 50%%' % (
-            clock, index, clock, index, period)
+        # Some periods are given as a frequency, which the constraint tables show in MHz.
+        in_megahertz = r() < 0.2
+        if in_megahertz:
+            name = 'TS_%s_%d = PERIOD TIMEGRP "%s_grp_%d" %g MHz HIGH 50%%' % (
+                clock, index, clock, index, 1000.0 / period)
+        else:
+            name = 'TS_%s_%d = PERIOD TIMEGRP "%s_grp_%d" %g ns HIGH 50%%' % (
+                clock, index, clock, index, period)
         # Slacks are drawn first: the banner, which comes first, counts the failing ones.
         setup = self.setup_slacks(setup_paths, period)
         hold = sorted(0.05 + 0.8 * r() for _ in range(hold_paths))
@@ -582,8 +586,13 @@ class Report:
         worst_hold = (race or hold or [None])[0]
         self.paths += setup_paths + hold_paths + race_paths
         self.worst_period = max(self.worst_period, period - worst)
-        self.record(name, worst, worst_hold, setup_errors, period, period - worst,
-                    self.levels(), hold_errors=race_paths)
+        if in_megahertz:
+            self.record(name, worst, worst_hold, setup_errors, 1000.0 / period,
+                        1000.0 / (period - worst), self.levels(), unit="MHz",
+                        hold_errors=race_paths)
+        else:
+            self.record(name, worst, worst_hold, setup_errors, period, period - worst,
+                        self.levels(), hold_errors=race_paths)
 
     def offset_in_constraint(self, index):
         r = self.rng.random
