@@ -80,6 +80,41 @@ class GeneratorTest(unittest.TestCase):
                      b'"title":"Fastest Paths"', b'"call":"AddMessageIndex"'):
             self.assertIn(call, events.stdout)
 
+    def test_banners_count_the_failing_paths_and_delay_tables_add_up(self):
+        _, data = self.generate("checked.xml", "--seed", "11", "300K")
+        body = ElementTree.fromstring(data).find("olBody")
+        head = None
+        failing = {}
+        tables = 0
+        for element in body:
+            if element.tag == "olConstHead":
+                head = element
+                failing[id(head)] = [head, 0, 0]
+            elif element.tag == "olPathRpt" and head is not None:
+                for path in element:
+                    slack = path.find("olSlack")
+                    if (path.get("olDataPathType") == "olDataPathMaxDelay" and slack is not None
+                            and float(slack.text) < 0):
+                        failing[id(head)][1] += 1
+            elif element.tag == "olRacePathRpt":
+                failing[id(head)][2] += len(element.findall("olRacePath"))
+            for table in element.iter():
+                if table.tag not in ("olDetPath", "olDataPath", "olClkPath"):
+                    continue
+                rows = table.findall("olPathDel")
+                total = sum(-float(row.find("olDelInfo").text) if row.get("olHoldTime")
+                            else float(row.find("olDelInfo").text) for row in rows)
+                self.assertAlmostEqual(float(table.find("olTotDel").text), total,
+                                       delta=0.0006 * len(rows))
+                tables += 1
+        self.assertGreater(tables, 50)
+        for head, setup, hold in failing.values():
+            name = head.find("olConstName").text
+            if head.find("olMaxNetDel") is None:
+                self.assertEqual(setup, int(head.find("olErrCntSetup").text), name)
+            if head.find("olErrCntHold") is not None:
+                self.assertEqual(hold, int(head.find("olErrCntHold").text), name)
+
     def test_one_section_holds_every_path_asked_for(self):
         _, data = self.generate("single.xml", "--single-section-paths", "40", "0")
         root = ElementTree.fromstring(data)
