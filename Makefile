@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
-.PHONY: all build report test asan bench memory fuzz format clean
+.PHONY: all build report test asan bench bench-micro memory fuzz format clean
 
 all: build
 
@@ -23,8 +23,14 @@ test: build
 asan:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=address,undefined"
 
-# Micro-benchmarks and the whole-report throughput and memory figures.
+# Throughput and peak memory of qv-report on generated 100 MiB and 1 GiB reports, against the
+# libxml2 floor (BENCH_FLAGS, e.g. "--sizes 100M --single-section", passed to bench/run).
+BENCH_FLAGS ?=
 bench:
+	JOBS=$(JOBS) bench/run $(BENCH_FLAGS)
+
+# Google Benchmark micro-benchmarks of the layers and hot paths.
+bench-micro:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=ON
 	cmake --build build-bench -j$(JOBS)
 	./build-bench/bench/qv_bench

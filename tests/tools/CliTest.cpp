@@ -130,6 +130,30 @@ TEST_F(Cli, OutputReplacesTheFileOnlyWhenTheWholeReportWasFormatted) {
   EXPECT_EQ(std::vector<std::string>({"bad.xml", "good.xml", "out.txt"}), Files());
 }
 
+// A device or pipe is written as it is: a temporary renamed over it would replace it (over
+// /dev/null, for every program on the machine). A FIFO stands in for the device here.
+TEST_F(Cli, OutputToAPipeWritesThroughItAndLeavesItInPlace) {
+  const std::string fifo = Path("pipe");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  const std::string report = Report("good.xml", kTwoLines);
+  const std::string command = "'" + m_cli + "' -o '" + fifo + "' '" + report +
+                              "' & timeout 20 cat '" + fifo + "' >'" + Path("read") + "'; wait $!";
+  const int status = std::system(("sh -c \"" + command + "\"").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status));
+  struct stat after;
+  ASSERT_EQ(0, stat(fifo.c_str(), &after));
+  EXPECT_TRUE(S_ISFIFO(after.st_mode));
+  const CliRun toStandardOutput = Execute("'" + report + "'");
+  EXPECT_NE("", toStandardOutput.out);
+  EXPECT_EQ(toStandardOutput.out, ReadFile(Path("read")));
+  EXPECT_EQ(std::vector<std::string>({"good.xml", "pipe", "read"}), Files());
+
+  CliRun directory = Execute("-o '" + m_dir + "' '" + report + "'");
+  EXPECT_EQ(1, directory.exitCode);
+  EXPECT_NE(std::string::npos, directory.err.find("cannot write"));
+}
+
 TEST_F(Cli, AnUnwritableOutputExitsOne) {
   CliRun run =
       Execute("-o '" + Path("no/such/dir/out.txt") + "' " + Report("r.xml", "<olReport/>"));
