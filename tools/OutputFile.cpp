@@ -30,12 +30,28 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::OpenStandardOutput() {
+  // A reader that goes away (`qv-report ... | head`) is a write error like any other, reported
+  // and ending in exit 1, rather than a silent death by signal.
+  std::signal(SIGPIPE, SIG_IGN);
   m_file = stdout;
   m_isStandardOutput = true;
   m_buffer.reserve(kBufferSize * 2);
 }
 
 bool OutputFile::OpenReplacing(const std::string &path, std::string &error) {
+  // A device or a pipe (-o /dev/stdout, a named pipe) is written in place: a temporary file
+  // renamed over it would replace the device itself.
+  struct stat target;
+  if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) {
+    m_file = std::fopen(path.c_str(), "wb");
+    if (!m_file) {
+      error = std::strerror(errno);
+      return false;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    m_buffer.reserve(kBufferSize * 2);
+    return true;
+  }
   m_targetPath = path;
   std::string pattern = path + ".XXXXXX";
   if (pattern.size() >= sizeof g_interruptedTemporary) {
@@ -96,7 +112,8 @@ bool OutputFile::Finish(bool keep, std::string &error) {
   if (std::fclose(m_file) != 0 && !m_writeError)
     m_writeError = errno ? errno : EIO;
   m_file = nullptr;
-  if (keep && !m_writeError && std::rename(m_temporaryPath.c_str(), m_targetPath.c_str()) != 0)
+  if (keep && !m_writeError && !m_temporaryPath.empty() &&
+      std::rename(m_temporaryPath.c_str(), m_targetPath.c_str()) != 0)
     m_writeError = errno;
   if (!keep || m_writeError)
     RemoveTemporary();

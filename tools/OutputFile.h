@@ -16,7 +16,8 @@ public:
   OutputFile &operator=(const OutputFile &) = delete;
 
   void OpenStandardOutput();
-  // Starts a temporary file beside `path`; false, with `error` set, when it cannot be created.
+  // Starts a temporary file beside `path` (a device or pipe is written in place); false, with
+  // `error` set, when it cannot be created.
   bool OpenReplacing(const std::string &path, std::string &error);
 
   void Write(const char *data, size_t size) {
