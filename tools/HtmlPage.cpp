@@ -65,8 +65,9 @@ body{display:flex;flex-direction:column;font:14px/1.45 var(--sans);color:var(--i
 #pane{flex:1;overflow:auto;background:#fff;min-width:0;position:relative}
 #report{font:13px/18px var(--mono);white-space:pre;tab-size:8;padding:14px 24px 45vh;width:max-content;min-width:100%}
 .c{content-visibility:auto;contain-intrinsic-size:auto 100ch auto calc(var(--n) * var(--lh))}
-.ls{display:grid;grid-template-columns:max-content auto;grid-template-rows:auto 1fr;justify-content:start;margin-left:-14px;padding-left:11px;border-left:3px solid transparent}
+.ls{content-visibility:auto;contain-intrinsic-size:auto 100ch auto calc(var(--n) * var(--lh));display:grid;grid-template-columns:max-content auto;grid-template-rows:auto 1fr;justify-content:start;margin-left:-14px;padding-left:11px;border-left:3px solid transparent}
 .ls.f{border-left-color:#e57373}
+.ls.w{contain-intrinsic-size:auto 100ch auto max(calc(var(--n) * var(--lh)), 300px)}
 .fo .ls:not(.f){display:none}
 .lh{grid-area:1/1}
 .lb{grid-area:2/1}
@@ -324,8 +325,6 @@ const char kScript[] = R"JS(
     byId('object-hint').hidden = true;
     panel.appendChild(make('h3', null, kindNames[k] || k));
     panel.appendChild(make('div', 'name', id.slice(id.indexOf('\n') + 1)));
-    var o = a.getAttribute('data-o');
-    if (k === 'path' && o) panel.appendChild(make('pre', null, o.replace(/^\n/, '')));
     panel.appendChild(make('p', 'muted', count(lit.length) + (lit.length === 1 ? ' occurrence' : ' occurrences') +
         (lit.length > placesShown ? ' (the first ' + count(placesShown) + ' listed)' : '')));
     var list = make('ul', 'list');

@@ -143,17 +143,57 @@ void HtmlSink::CloseChunk() {
   m_scratch += "\" data-l=\"";
   AppendNumber(m_scratch, m_chunkFirstLine);
   m_scratch += "\">";
-  m_out.Write(m_scratch);
-  m_out.Write(m_chunk);
-  m_out.Write("</div>", 6);
+  Emit(m_scratch);
+  Emit(m_chunk);
+  Emit("</div>");
   m_chunk.clear();
+}
+
+void HtmlSink::Emit(const std::string &html) {
+  if (!m_listingHeld) {
+    m_out.Write(html);
+    return;
+  }
+  m_listingHtml += html;
+  if (m_listingHtml.size() > kListingBytes)
+    WriteListingStart();
+}
+
+void HtmlSink::WriteListingStart() {
+  // The line count sizes the listing while the browser has not laid it out yet; a listing too
+  // long to hold is written with the lines seen so far.
+  const unsigned long long lines = m_line - m_listingFirstLine + (m_atLineStart ? 0 : 1);
+  std::string start = "<div class=\"ls ix";
+  if (m_listingFlag)
+    start += " f";
+  if (m_listingCard)
+    start += " w";
+  start += '"';
+  if (m_listingFlag)
+    start += " data-f=\"1\"";
+  start += " id=\"i";
+  AppendNumber(start, m_listingId);
+  start += "\" data-n=\"";
+  AppendNumber(start, m_listingFirstLine);
+  start += '"';
+  AppendAttribute(start, "data-t", m_listingEntry);
+  start += " style=\"--n:";
+  AppendNumber(start, lines);
+  start += "\">";
+  m_out.Write(start);
+  m_out.Write(m_listingHtml);
+  m_listingHtml.clear();
+  m_listingHeld = false;
 }
 
 void HtmlSink::CloseListing() {
   if (m_listing == Listing::None)
     return;
   CloseChunk();
-  m_out.Write("</div></div>", 12);
+  Emit("</div>");
+  if (m_listingHeld)
+    WriteListingStart();
+  m_out.Write("</div>", 6);
   m_listing = Listing::None;
 }
 
@@ -214,7 +254,12 @@ void HtmlSink::AddLink(const StringBase &target, const StringBase &text, const S
     OpenChunk();
   m_chunk += "<a";
   AppendAttribute(m_chunk, "data-k", target.str());
-  if (object.str() != text.str())
+  // The page names an object by its kind and name. A net in a delay table (netpath), a whole
+  // path and a delay type are named by their text: their object argument (the table row's
+  // context, the path's members, the device family) would only make the page larger.
+  const std::string &kind = target.str();
+  const bool namedByText = kind == "netpath" || kind == "path" || kind == "delayNameHelp";
+  if (!namedByText && object.str() != text.str())
     AppendAttribute(m_chunk, "data-o", object.str());
   m_chunk += '>';
   AppendHtmlEscaped(m_chunk, text.c_str(), text.Length(), false);
@@ -249,16 +294,14 @@ void HtmlSink::AddIndex(const StringBase &text, bool flag) {
   }
   CloseListing();
   CloseChunk();
-  m_scratch = flag ? "<div class=\"ls ix f\" data-f=\"1\"" : "<div class=\"ls ix\"";
-  m_scratch += " id=\"i";
-  AppendNumber(m_scratch, m_entries);
-  m_scratch += "\" data-n=\"";
-  AppendNumber(m_scratch, m_line);
-  m_scratch += '"';
-  AppendAttribute(m_scratch, "data-t", text.str());
-  m_scratch += "><div class=\"lh\">";
-  m_out.Write(m_scratch);
   m_listing = Listing::Head;
+  m_listingHeld = true;
+  m_listingFlag = flag;
+  m_listingCard = false;
+  m_listingId = m_entries;
+  m_listingFirstLine = m_line;
+  m_listingEntry = text.str();
+  m_listingHtml = "<div class=\"lh\">";
 }
 
 void HtmlSink::AddMessageIndex(const StringBase &text, Port_MsgMan::MsgType type) {
@@ -318,8 +361,9 @@ void HtmlSink::AddImprovementWizard(const Qv_PathData &path) {
   if (m_listing == Listing::Head) {
     m_scratch += "<div class=\"lb\">";
     m_listing = Listing::Body;
+    m_listingCard = true;
   }
-  m_out.Write(m_scratch);
+  Emit(m_scratch);
 }
 
 void HtmlSink::Finish(bool complete) {

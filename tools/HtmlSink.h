@@ -20,6 +20,9 @@ public:
   static constexpr unsigned kChunkLines = 100;
   // A chunk is cut mid-line only past this size, so one enormous line cannot grow it unbounded.
   static constexpr size_t kChunkBytes = 256 * 1024;
+  // A listing is held until it ends, so that its opening tag can carry its size: the browser
+  // then skips the layout of every listing out of view, whole. A longer listing is written on.
+  static constexpr size_t kListingBytes = 1024 * 1024;
 
   // title: shown in the page's title and header (the report file name).
   HtmlSink(OutputFile &out, const std::string &title);
@@ -42,6 +45,9 @@ private:
   void OpenChunk();
   void CloseChunk();
   void CloseListing();
+  // Writes page HTML, or holds it while a listing is open.
+  void Emit(const std::string &html);
+  void WriteListingStart();
   // Appends a marker element to the open chunk.
   void Marker(const char *kind, const char *idPrefix, unsigned long id, const StringBase &title,
               const std::string &extraAttributes);
@@ -59,6 +65,13 @@ private:
   size_t m_lineDashes = 0; // dashes on the current line, while it holds nothing else
   bool m_lineOnlyDashes = true;
   Listing m_listing = Listing::None;
+  bool m_listingHeld = false; // the open listing's HTML is in m_listingHtml
+  std::string m_listingHtml;
+  std::string m_listingEntry;
+  bool m_listingFlag = false;
+  bool m_listingCard = false;
+  unsigned long m_listingId = 0;
+  unsigned long long m_listingFirstLine = 0;
   unsigned long m_subtopics = 0;
   unsigned long m_entries = 0;
   unsigned long m_messages = 0;

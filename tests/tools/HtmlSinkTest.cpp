@@ -94,7 +94,9 @@ TEST(HtmlSink, WrapsEachListingFromItsEntryToItsRuleWithItsCardBeside) {
                 std::string(79, '-') + "\n" + kRule + "\nafter\n",
             PaneText(page));
 
-  const size_t listing = page.find("<div class=\"ls ix f\" data-f=\"1\" id=\"i1\" data-n=\"3\"");
+  // The listing is held until its end, so its opening tag knows its five lines and its card.
+  const size_t listing = page.find("<div class=\"ls ix f w\" data-f=\"1\" id=\"i1\" data-n=\"3\" "
+                                   "data-t=\" -0.100ns a   to   b\" style=\"--n:5\">");
   const size_t card = page.find("<aside class=\"adv\" id=\"a1\">");
   const size_t body = page.find("<div class=\"lb\">");
   // The listing ends right after the 80-dash rule, not at the 79-dash line of its table.
