@@ -4,9 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-// Length of the valid UTF-8 sequence starting at data[0], or 0 when it is not one.
 size_t Utf8SequenceLength(const unsigned char *data, size_t available) {
   const unsigned char lead = data[0];
   size_t length;
@@ -40,6 +37,8 @@ size_t Utf8SequenceLength(const unsigned char *data, size_t available) {
     return 0;
   return length;
 }
+
+namespace {
 
 void AppendByteEscape(std::string &out, unsigned char byte) {
   static const char kHex[] = "0123456789abcdef";

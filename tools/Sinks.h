@@ -44,6 +44,9 @@ private:
   std::string m_line;
 };
 
+// Length of the valid UTF-8 sequence starting at data[0], or 0 when it is not one.
+size_t Utf8SequenceLength(const unsigned char *data, size_t available);
+
 // JSON text of the bytes: valid UTF-8 as it is, other bytes as \u00XX of their value.
 void AppendJsonString(std::string &out, const char *data, size_t size);
 inline void AppendJsonString(std::string &out, const StringBase &text) {

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Advice.h"
+#include "HtmlSink.h"
 #include "OutputFile.h"
 #include "Progress.h"
 #include "Qv_FormatOptions.h"
@@ -190,12 +192,6 @@ int main(int argc, char **argv) {
   const int parsed = ParseArguments(argc, argv, arguments, done);
   if (parsed != kExitFormatted || done)
     return parsed;
-  if (arguments.format == "html" || arguments.format == "advice") {
-    std::fprintf(stderr, "qv-report: the %s format is not available in this version\n",
-                 arguments.format.c_str());
-    return kExitUsage;
-  }
-
   OutputFile out;
   std::string error;
   if (arguments.output.empty()) {
@@ -207,10 +203,20 @@ int main(int argc, char **argv) {
   }
 
   std::unique_ptr<Qv_DisplayXml> sink;
-  if (arguments.format == "events")
+  DocumentSink *document = nullptr; // the html and advice sinks finish their output
+  if (arguments.format == "events") {
     sink.reset(new EventsSink(out));
-  else
+  } else if (arguments.format == "html") {
+    const size_t slash = arguments.input.find_last_of('/');
+    document = new HtmlSink(out, slash == std::string::npos ? arguments.input
+                                                            : arguments.input.substr(slash + 1));
+    sink.reset(document);
+  } else if (arguments.format == "advice") {
+    document = new AdviceSink(out);
+    sink.reset(document);
+  } else {
     sink.reset(new TextSink(out));
+  }
 
   CliOptions options(arguments);
   CliMessages messages(out);
@@ -223,6 +229,8 @@ int main(int argc, char **argv) {
     report.SetProgressListener(progress.get());
     formatted = report.Format();
   }
+  if (document)
+    document->Finish(formatted);
   if (!out.Finish(formatted, error)) {
     std::fprintf(stderr, "qv-report: cannot write %s: %s\n",
                  arguments.output.empty() ? "standard output" : arguments.output.c_str(),

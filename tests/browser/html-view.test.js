@@ -1,0 +1,287 @@
+// The HTML view of qv-report in a real headless Chromium: the page shows the report text exactly,
+// its outline, index, messages, names and advice work, and it makes no request of any kind.
+//
+// Environment: QV_CLI (the qv-report program), QV_SOURCE_DIR, QV_BUILD_DIR (the screenshot goes
+// there), CHROMIUM (optional, the browser to drive). Exits 77 (skipped) when the browser or the
+// npm packages are missing.
+'use strict';
+
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { test, before, after } = require('node:test');
+
+const SKIPPED = 77;
+
+function skip(why) {
+  console.log(`SKIPPED: ${why}`);
+  process.exit(SKIPPED);
+}
+
+const cli = process.env.QV_CLI;
+const sourceDir = process.env.QV_SOURCE_DIR;
+const buildDir = process.env.QV_BUILD_DIR;
+if (!cli || !sourceDir || !buildDir) {
+  console.error('QV_CLI, QV_SOURCE_DIR and QV_BUILD_DIR must be set');
+  process.exit(1);
+}
+const browserPath = [process.env.CHROMIUM, '/usr/bin/chromium', '/usr/bin/chromium-browser'].find(
+  (candidate) => candidate && fs.existsSync(candidate));
+if (!browserPath)
+  skip('no chromium found (apt-get install chromium, or set CHROMIUM)');
+let chromium;
+try {
+  ({ chromium } = require('playwright-core'));
+} catch (error) {
+  skip(`playwright-core is not installed (run npm ci in ${__dirname})`);
+}
+
+const workDir = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-html-'));
+const reportXml = path.join(sourceDir, 'examples', 'demo-report.xml');
+
+function run(format, xml) {
+  return execFileSync(cli, ['--format', format, xml], { maxBuffer: 256 << 20 });
+}
+
+// The sink calls of the report, to compare the page with.
+function events(xml) {
+  return run('events', xml).toString('utf8').trim().split('\n').map((line) => JSON.parse(line));
+}
+
+let browser, page;
+const consoleErrors = [];
+const requests = [];
+let sinkCalls;
+
+async function openPage(xml, name) {
+  const file = path.join(workDir, name);
+  fs.writeFileSync(file, run('html', xml));
+  await page.goto('file://' + file);
+  await page.waitForSelector('html[data-ready]');
+  return file;
+}
+
+// True when the element's top is inside the visible part of the report pane.
+function inView(selector) {
+  return page.evaluate((selector) => {
+    const element = document.querySelector(selector);
+    const pane = document.getElementById('pane').getBoundingClientRect();
+    const box = element.getBoundingClientRect();
+    return box.top >= pane.top - 1 && box.top < pane.bottom;
+  }, selector);
+}
+
+before(async () => {
+  sinkCalls = events(reportXml);
+  browser = await chromium.launch({
+    executablePath: browserPath,
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-extensions'],
+  });
+  const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
+  // Every request is recorded; only the page file itself may load, anything else is refused.
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    requests.push(url);
+    if (url.startsWith('file://' + workDir + '/'))
+      return route.continue();
+    return route.abort();
+  });
+  page = await context.newPage();
+  page.on('console', (message) => {
+    if (message.type() === 'error')
+      consoleErrors.push(message.text());
+  });
+  page.on('pageerror', (error) => consoleErrors.push(error.message));
+  await openPage(reportXml, 'demo.html');
+});
+
+after(async () => {
+  if (browser)
+    await browser.close();
+  fs.rmSync(workDir, { recursive: true, force: true });
+});
+
+test('the text pane holds the plain report exactly', async () => {
+  const shown = await page.evaluate(() =>
+    Array.from(document.querySelectorAll('#report .c'), (chunk) => chunk.textContent).join(''));
+  assert.equal(shown, run('text', reportXml).toString('utf8'));
+});
+
+test('the outline nests the subtopics and marks the failing ones', async () => {
+  const subtopics = sinkCalls.filter((call) => call.call === 'BeginSubtopic');
+  const outline = await page.evaluate(() =>
+    Array.from(document.querySelectorAll('#outline li'), (item) => ({
+      title: item.querySelector(':scope > a').textContent,
+      level: Number(item.className.match(/l(\d)/)[1]),
+      failing: item.classList.contains('fail'),
+      depth: (() => { let d = 0; for (let e = item.parentElement; e.id !== 'outline'; e = e.parentElement) if (e.tagName === 'UL') d++; return d; })(),
+    })));
+  assert.deepEqual(outline.map((item) => [item.title, item.level, item.failing]),
+                   subtopics.map((call) => [call.title, call.level, call.flag]));
+  // Every constraint sits inside "Timing Constraints", every path group inside its constraint.
+  for (const item of outline.filter((entry) => entry.title === 'Setup Paths'))
+    assert.equal(item.depth, 2);
+  assert.equal(outline.find((entry) => entry.title.startsWith('TS_beam_out')).depth, 1);
+
+  // Clicking each entry brings its place into view.
+  const count = outline.length;
+  for (let i = 0; i < count; i++) {
+    await page.click('.tabs button[data-tab=outline]');
+    const target = await page.evaluate((i) => {
+      const link = document.querySelectorAll('#outline a')[i];
+      link.click();
+      return link.getAttribute('href');
+    }, i);
+    assert.ok(await inView(target), `outline entry ${i} (${target}) is in view`);
+  }
+});
+
+test('the index lists every entry, filters, and scrolls to its place', async () => {
+  await page.click('.tabs button[data-tab=index]');
+  const indexCalls = sinkCalls.filter((call) => call.call === 'AddIndex');
+  const items = await page.$$eval('#index-list li', (list) =>
+    list.map((item) => [item.textContent, item.classList.contains('f')]));
+  assert.deepEqual(items, indexCalls.map((call) => [call.text, call.flag]));
+
+  await page.fill('#filter', 'GLOW');
+  await page.waitForFunction(() =>
+    Array.from(document.querySelectorAll('#index-list li')).some((item) => item.hidden));
+  const visible = await page.$$eval('#index-list li:not([hidden])', (list) =>
+    list.map((item) => item.textContent));
+  assert.deepEqual(visible, indexCalls.map((call) => call.text)
+    .filter((text) => text.toLowerCase().includes('glow')));
+
+  const last = await page.$$eval('#index-list li:not([hidden]) a', (links) => {
+    links[links.length - 1].click();
+    return links[links.length - 1].getAttribute('href');
+  });
+  assert.ok(await inView(last));
+  await page.fill('#filter', '');
+  await page.waitForFunction(() => !document.querySelector('#index-list li[hidden]'));
+});
+
+test('messages are counted by kind and lead to their place', async () => {
+  await page.click('.tabs button[data-tab=messages]');
+  const messageCalls = sinkCalls.filter((call) => call.call === 'AddMessageIndex');
+  const warnings = messageCalls.filter((call) => call.type === 1).length;
+  const infos = messageCalls.filter((call) => call.type === 7).length;
+  assert.equal(await page.textContent('#message-counts'),
+               `${warnings} warnings${infos} information`);
+  assert.equal(await page.textContent('#n-messages'), String(messageCalls.length));
+  const texts = await page.$$eval('#message-list a', (links) =>
+    links.map((link) => link.lastChild.textContent));
+  assert.deepEqual(texts, messageCalls.map((call) => call.text));
+  const lastMessage = await page.$$eval('#message-list a', (links) => {
+    links[links.length - 1].click();
+    return links[links.length - 1].getAttribute('href');
+  });
+  assert.ok(await inView(lastMessage));
+});
+
+test('clicking a net highlights every occurrence and lists where they are', async () => {
+  // A net named by both a net link and the delay tables' net links.
+  const links = sinkCalls.filter((call) => call.call === 'AddLink');
+  const netOf = (call) => call.target === 'netpath' ? call.text
+                        : call.target === 'net' ? call.object : null;
+  const counts = new Map();
+  for (const call of links) {
+    const net = netOf(call);
+    if (net !== null)
+      counts.set(net, (counts.get(net) || 0) + 1);
+  }
+  const [net, expected] = [...counts].sort((a, b) => b[1] - a[1])[0];
+  assert.ok(expected > 1, 'the demo report names some net more than once');
+
+  await page.evaluate((net) => {
+    const link = Array.from(document.querySelectorAll('#report a[data-k=netpath], #report a[data-k=net]'))
+      .find((a) => a.textContent === net);
+    link.scrollIntoView({ block: 'center' });
+  }, net);
+  await page.click(`#report a[data-k=netpath]:text-is("${net}"), #report a[data-k=net]:text-is("${net}")`);
+  const lit = await page.$$eval('#report a.hl', (list) => list.map((a) => a.textContent));
+  assert.deepEqual(lit, Array(expected).fill(net));
+  assert.equal(await page.textContent('#object .name'), net);
+  assert.equal(await page.locator('#object-places li').count(), expected);
+  assert.match(await page.textContent('#object-places li >> nth=0'), /^line \d+/);
+
+  // A bel is another object even with the same text: the highlight follows the clicked kind.
+  const bel = links.find((call) => call.target === 'bel');
+  await page.click(`#report a[data-k=bel]:text-is("${bel.text}") >> nth=0`);
+  const belCount = links.filter((call) => call.target === 'bel' && call.object === bel.object).length;
+  assert.equal(await page.locator('#report a.hl').count(), belCount);
+  assert.equal(await page.locator('#report a.hl:not([data-k=bel])').count(), 0);
+
+  // Picking a place scrolls to it.
+  await page.click('#object-places li >> nth=-1');
+  assert.ok(await inView('#report a.cur'));
+});
+
+test('every classified path has its advice card beside its listing, worded as --format advice',
+     async () => {
+  const advice = run('advice', reportXml).toString('utf8');
+  const blocks = advice.trim().split('\n\n').map((block) => block.split('\n'));
+  const cards = await page.$$eval('#report aside.adv', (list) => list.map((card) => ({
+    heading: card.querySelector('.adv-m').textContent,
+    sentences: Array.from(card.querySelectorAll('li'), (item) => item.textContent),
+    beside: (() => {
+      const head = card.parentElement.querySelector(':scope > .lh');
+      return !!head && card.getBoundingClientRect().left >= head.getBoundingClientRect().right;
+    })(),
+  })));
+  assert.equal(cards.length, sinkCalls.filter((call) => call.call === 'AddImprovementWizard').length);
+  assert.equal(cards.length, blocks.length);
+  cards.forEach((card, i) => {
+    assert.equal(`Path ${i + 1}: ${card.heading}`, blocks[i][0]);
+    assert.deepEqual(card.sentences, blocks[i].filter((line) => line.startsWith('  - '))
+      .map((line) => line.slice(4)));
+    assert.ok(card.sentences.length > 0);
+    assert.ok(card.beside, `card ${i + 1} stands beside its listing`);
+  });
+});
+
+test('the failing-only switch hides the listings that are not flagged', async () => {
+  const visibility = () => page.$$eval('#report .ls', (list) =>
+    list.map((listing) => [listing.classList.contains('f'), listing.offsetParent !== null]));
+  const before = await visibility();
+  assert.ok(before.some(([failing]) => failing) && before.some(([failing]) => !failing));
+  assert.ok(before.every(([, shown]) => shown));
+
+  await page.click('label.switch');
+  const hidden = await visibility();
+  assert.deepEqual(hidden.map(([, shown]) => shown), hidden.map(([failing]) => failing));
+  // Text outside the listings stays: every chunk that is not in a listing is still shown.
+  assert.ok(await page.$$eval('#report > .c', (list) => list.every((c) => c.offsetParent !== null)));
+  await page.screenshot({ path: path.join(buildDir, 'html-view-failing.png') });
+
+  await page.click('label.switch');
+  assert.ok((await visibility()).every(([, shown]) => shown));
+});
+
+test('markup, carriage returns and other scripts show as text', async () => {
+  const xml = path.join(workDir, 'odd.xml');
+  fs.writeFileSync(xml, '<?xml version="1.0" encoding="UTF-8"?><olReport>' +
+    '<olPathRptBanner>a &lt;b&gt; &amp;amp; "q" \u00e9\u4e2d&#13;\n&lt;/div&gt;&lt;script&gt;x()&lt;/script&gt;\n</olPathRptBanner>' +
+    '<olWarn>WARNING:x - &lt;img src=x&gt;</olWarn></olReport>');
+  await openPage(xml, 'odd.html');
+  const shown = await page.evaluate(() =>
+    Array.from(document.querySelectorAll('#report .c'), (chunk) => chunk.textContent).join(''));
+  assert.equal(shown, run('text', xml).toString('utf8'));
+  assert.ok(shown.includes('\r\n'));
+  assert.equal(await page.locator('#report script, #report img').count(), 0);
+  await openPage(reportXml, 'demo.html');
+});
+
+test('nothing is requested and nothing is logged as an error; the screenshot is saved', async () => {
+  await page.click('.tabs button[data-tab=outline]');
+  await page.evaluate(() => document.querySelector('#report .ls.f').scrollIntoView());
+  await page.evaluate(() => document.querySelector('#report .ls.f a[data-k=netpath]').click());
+  await page.click('.tabs button[data-tab=outline]');
+  await page.screenshot({ path: path.join(buildDir, 'html-view.png') });
+  assert.deepEqual(consoleErrors, []);
+  const foreign = requests.filter((url) => !url.startsWith('file://' + workDir + '/'));
+  assert.deepEqual(foreign, []);
+  assert.ok(requests.length >= 1);
+});

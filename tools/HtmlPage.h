@@ -1,0 +1,10 @@
+// The fixed parts of the HTML page: head with its style sheet, the frame around the report text,
+// and the script that builds the navigation once the text is in.
+#pragma once
+
+#include <string>
+
+// Everything before the report text; title is the report's file name.
+void AppendHtmlPageStart(std::string &out, const std::string &title);
+// Everything after it; complete false adds a notice that the report ends early.
+void AppendHtmlPageEnd(std::string &out, bool complete);

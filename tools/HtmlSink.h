@@ -1,0 +1,90 @@
+// --format html: one self-contained page, written while the report streams.
+//
+// The page holds the report text exactly, in a monospace pane, and marks in it where the
+// navigation belongs: subtopics, index entries and messages become empty marker elements that
+// carry their title in attributes, links become clickable names, and each path listing (from
+// its index entry to its closing rule) becomes a block that can be hidden, with the advice card
+// of its classification beside it. Nothing is kept in memory beyond one chunk of text: the
+// script at the end of the page builds the outline, index and message lists from the markers.
+#pragma once
+
+#include <string>
+
+#include "Advice.h"
+#include "OutputFile.h"
+
+class HtmlSink : public DocumentSink {
+public:
+  // A chunk of the text pane holds at most this many lines; the browser lays out only the
+  // chunks near the view, which keeps a report of millions of lines quick to open.
+  static constexpr unsigned kChunkLines = 100;
+  // A chunk is cut mid-line only past this size, so one enormous line cannot grow it unbounded.
+  static constexpr size_t kChunkBytes = 256 * 1024;
+  // A listing is held until it ends, so that its opening tag can carry its size: the browser
+  // then skips the layout of every listing out of view, whole. A longer listing is written on.
+  static constexpr size_t kListingBytes = 1024 * 1024;
+
+  // title: shown in the page's title and header (the report file name).
+  HtmlSink(OutputFile &out, const std::string &title);
+
+  void AddText(const StringBase &text) override;
+  void AddLink(const StringBase &target, const StringBase &text, const StringBase &object) override;
+  void AddIndex(const StringBase &text, bool flag) override;
+  void AddMessageIndex(const StringBase &text, Port_MsgMan::MsgType type) override;
+  void BeginSubtopic(const StringBase &title, int level, bool flag) override;
+  void AddImprovementWizard(const Qv_PathData &path) override;
+  // Closes the text pane and writes the page's script; complete false adds a notice that the
+  // report ends early.
+  void Finish(bool complete) override;
+
+private:
+  enum class Listing { None, Head, Body };
+
+  void WriteText(const char *data, size_t size);
+  void EndLine();
+  void OpenChunk();
+  void CloseChunk();
+  void CloseListing();
+  // Writes page HTML, or holds it while a listing is open.
+  void Emit(const std::string &html);
+  void WriteListingStart();
+  // Appends a marker element to the open chunk.
+  void Marker(const char *kind, const char *idPrefix, unsigned long id, const StringBase &title,
+              const std::string &extraAttributes);
+
+  OutputFile &m_out;
+  PathWatcher m_watcher;
+  // The open chunk's content; written when the chunk closes, since its opening tag carries its
+  // line count.
+  std::string m_chunk;
+  bool m_chunkOpen = false;
+  unsigned long long m_chunkFirstLine = 1;
+  unsigned m_chunkLines = 0;
+  unsigned long long m_line = 1; // line number of the line being written
+  bool m_atLineStart = true;
+  size_t m_lineDashes = 0; // dashes on the current line, while it holds nothing else
+  bool m_lineOnlyDashes = true;
+  Listing m_listing = Listing::None;
+  bool m_listingHeld = false; // the open listing's HTML is in m_listingHtml
+  std::string m_listingHtml;
+  std::string m_listingEntry;
+  bool m_listingFlag = false;
+  bool m_listingCard = false;
+  unsigned long m_listingId = 0;
+  unsigned long long m_listingFirstLine = 0;
+  unsigned long m_subtopics = 0;
+  unsigned long m_entries = 0;
+  unsigned long m_messages = 0;
+  unsigned long m_advice = 0;
+  std::string m_scratch;
+};
+
+// True for an index entry that opens a listing that the failing-only view may hide: a path or a
+// net, whose entry starts with its slack or delay ("  -0.318ns a   to   b",
+// "Slack:  -0.215ns net"). Other entries (a table title, a timegroup) stay visible.
+bool IsListingEntry(const std::string &text);
+
+// HTML text of the bytes: markup characters as references, a carriage return as a reference (a
+// browser would otherwise drop it), bytes that are not UTF-8 and NUL as U+FFFD. With quote,
+// also the double quote, for attribute values.
+void AppendHtmlEscaped(std::string &out, const char *data, size_t size, bool quote);
