@@ -1,4 +1,8 @@
 #include <libxml/parser.h>
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <new>
 
 #include "Xml_DocumentData.h"
 #include "Xml_Node.h"
@@ -6,9 +10,10 @@
 namespace xml_detail {
 
 namespace {
-// Nodes kept for reuse after their section is freed: enough to cover a typical section, so the
-// steady state of a long report allocates almost nothing.
-constexpr size_t kMaxFreeNodes = 4096;
+// Node blocks are the size (and alignment) of a huge page, so where the system offers huge pages
+// a block costs one page fault instead of 512.
+constexpr size_t kBlockBytes = 2 * 1024 * 1024;
+constexpr size_t kNodesPerBlock = kBlockBytes / sizeof(NodeData);
 // Larger text buffers are released rather than kept with a pooled node.
 constexpr size_t kMaxPooledTextCapacity = 256;
 
@@ -27,20 +32,60 @@ DocumentData::~DocumentData() {
     detach(child);
     releaseDetached();
   }
-  for (NodeData *node : freeNodes)
-    delete node;
   if (names)
     xmlDictFree(static_cast<xmlDictPtr>(names));
 }
 
-NodeData *DocumentData::newNode(int type, const char *name) {
-  NodeData *node;
-  if (freeNodes.empty()) {
-    node = new NodeData;
-  } else {
-    node = freeNodes.back();
-    freeNodes.pop_back();
+NodeArena::~NodeArena() {
+  for (Block &block : m_blocks) {
+    for (size_t i = 0; i < block.used; ++i)
+      block.nodes[i].~NodeData();
+    std::free(block.nodes);
   }
+}
+
+NodeData *NodeArena::allocate() {
+  ++m_live;
+  if (NodeData *node = m_free) {
+    m_free = node->next;
+    node->next = nullptr;
+    return node;
+  }
+  if (m_blocks.empty() || m_blocks.back().used == kNodesPerBlock) {
+    void *memory = std::aligned_alloc(kBlockBytes, kBlockBytes);
+    if (!memory) {
+      --m_live;
+      throw std::bad_alloc();
+    }
+#ifdef MADV_HUGEPAGE
+    ::madvise(memory, kBlockBytes, MADV_HUGEPAGE); // a hint; without it, ordinary pages
+#endif
+    m_blocks.push_back(Block{static_cast<NodeData *>(memory), 0});
+  }
+  Block &block = m_blocks.back();
+  return new (&block.nodes[block.used++]) NodeData();
+}
+
+void NodeArena::release(NodeData *node) {
+  --m_live;
+  node->next = m_free;
+  m_free = node;
+}
+
+void NodeArena::releaseAll() {
+  if (m_live != 0)
+    return;
+  for (Block &block : m_blocks) {
+    for (size_t i = 0; i < block.used; ++i)
+      block.nodes[i].~NodeData();
+    std::free(block.nodes);
+  }
+  m_blocks.clear();
+  m_free = nullptr;
+}
+
+NodeData *DocumentData::newNode(int type, const char *name) {
+  NodeData *node = nodes.allocate();
   node->document = this;
   node->type = type;
   node->name = name;
@@ -75,11 +120,17 @@ void DocumentData::detach(NodeData *node) {
 }
 
 void DocumentData::releaseDetached() {
+  if (detached.empty())
+    return;
   while (!detached.empty()) {
     NodeData *node = detached.back();
     detached.pop_back();
     freeSubtree(node);
   }
+  // At the end of a report read as it streams nothing is left: the memory of its largest
+  // section goes back.
+  if (nodes.liveNodes() == 0)
+    nodes.releaseAll();
 }
 
 void DocumentData::freeSubtree(NodeData *root) {
@@ -98,17 +149,15 @@ void DocumentData::freeSubtree(NodeData *root) {
       following = node->next ? node->next : parent;
     }
     node->parent = node->firstChild = node->lastChild = node->prev = node->next = nullptr;
-    if (freeNodes.size() < kMaxFreeNodes) {
-      if (node->value.str().capacity() > kMaxPooledTextCapacity)
-        std::string().swap(node->value.str());
-      else
-        node->value.Empty();
-      node->attributes.clear();
-      node->mark = 0;
-      freeNodes.push_back(node);
-    } else {
-      delete node;
-    }
+    if (node->value.str().capacity() > kMaxPooledTextCapacity)
+      std::string().swap(node->value.str());
+    else
+      node->value.Empty();
+    node->attributes.clear();
+    node->mark = 0;
+    node->name = nullptr;
+    node->type = 0;
+    nodes.release(node);
     node = following;
   }
 }
@@ -157,10 +206,20 @@ Xml_NodeList Xml_Node::getElementsByTagName(const char *name) const {
   if (!m_data)
     return list;
   const bool any = SameName(name, "*");
+  // Element names are interned in the parse's name table, so the name is looked up there once
+  // and then compared by address; a name the table lacks names no element at all.
+  const char *interned = name;
+  if (!any && m_data->document->names) {
+    interned = reinterpret_cast<const char *>(
+        xmlDictExists(static_cast<xmlDictPtr>(m_data->document->names),
+                      reinterpret_cast<const xmlChar *>(name), -1));
+    if (!interned)
+      return list;
+  }
   // Pre-order walk without recursion.
   NodeData *node = m_data->firstChild;
   while (node) {
-    if (node->type == ELEMENT_NODE && (any || SameName(node->name, name)))
+    if (node->type == ELEMENT_NODE && (any || node->name == interned))
       list.append(Xml_Node(node));
     if (node->firstChild) {
       node = node->firstChild;

@@ -8,6 +8,35 @@
 
 namespace xml_detail {
 
+// Where a document's nodes live: large blocks instead of one heap allocation per node. A single
+// section of a report can hold millions of nodes, and node-sized allocations made the allocator
+// and the page faults of fresh memory cost several times the parse. Freed nodes are kept for the
+// next section; the blocks are given back once the document holds no node at all.
+class NodeArena {
+public:
+  NodeArena() = default;
+  ~NodeArena();
+  NodeArena(const NodeArena &) = delete;
+  NodeArena &operator=(const NodeArena &) = delete;
+
+  // A node with its default values, or one released earlier as such.
+  NodeData *allocate();
+  // Takes back a node the caller has reset to its default values.
+  void release(NodeData *node);
+  size_t liveNodes() const { return m_live; }
+  // Destroys every node and frees the blocks; only when no node is live.
+  void releaseAll();
+
+private:
+  struct Block {
+    NodeData *nodes;
+    size_t used;
+  };
+  std::vector<Block> m_blocks;
+  NodeData *m_free = nullptr; // linked through `next`
+  size_t m_live = 0;
+};
+
 struct DocumentData {
   DocumentData();
   ~DocumentData();
@@ -26,7 +55,7 @@ struct DocumentData {
 
   NodeData documentNode;
   std::vector<NodeData *> detached;
-  std::vector<NodeData *> freeNodes;
+  NodeArena nodes;
   // Keeps the interned names alive for as long as the document (an xmlDict).
   void *names = nullptr;
 };
