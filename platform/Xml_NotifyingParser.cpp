@@ -33,6 +33,19 @@ std::string trimmedMessage(const char *message) {
   return text;
 }
 
+// libxml2's words for its two resource limits say little to someone holding a hostile or
+// corrupt file; say which limit the input broke.
+std::string explainedMessage(int code, const std::string &message) {
+  if (code == XML_ERR_INTERNAL_ERROR && message.find("Huge input lookup") != std::string::npos) {
+    return "Markup longer than " + std::to_string(XML_MAX_LOOKUP_LIMIT) +
+           " bytes (a tag with its attribute values, a comment, a CDATA section or a "
+           "declaration)";
+  }
+  if (code == XML_ERR_ENTITY_LOOP)
+    return "Entity references expand beyond the parser's limit (a loop or an expansion bomb)";
+  return message;
+}
+
 // Closes a file descriptor on every way out.
 struct FileCloser {
   int fd;
@@ -139,7 +152,7 @@ private:
       return;
     session.m_haveError = true;
     session.m_errorCode = error->code;
-    session.m_errorMessage = trimmedMessage(error->message);
+    session.m_errorMessage = explainedMessage(error->code, trimmedMessage(error->message));
     session.m_errorLine = error->line;
     session.m_errorColumn = error->int2;
   }
