@@ -282,6 +282,53 @@ TEST_F(Hostile, OversizedTextAndAttributesFailAtTheLimitWithoutReadingOn) {
   EXPECT_EQ(kLeadText, run.out);
 }
 
+// libxml2 compares each attribute with every one before it: without a limit, one tag of 200,000
+// attributes takes minutes, and a 10 MB one hours.
+TEST_F(Hostile, ElementsWithThousandsOfAttributesAreRefusedBeforeTheyAreParsed) {
+  const auto attributes = [](size_t count, const char *quote) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i)
+      text += " a" + std::to_string(i) + "=" + quote + quote;
+    return text;
+  };
+  const std::string many = Write("many.xml", std::string(kLead) + "\n<olHead" +
+                                                 attributes(200000, "\"") + "/></olReport>");
+  Outcome run = Format(many);
+  ExpectFailure(run,
+                "qv-report: Xml Parser Exception code 1 Element with more than 1000 "
+                "attributes at line 2, column 1",
+                many);
+  EXPECT_EQ(kLeadText, run.out);
+
+  // Tags an entity would bring in count where the entity is declared.
+  const std::string entity =
+      Write("entity.xml", "<!DOCTYPE olReport [<!-- don't --><!ENTITY e '<olHead" +
+                              Replaced(attributes(5000, "\""), "=", "&#61;") +
+                              "/>'>]><olReport>&e;" + std::string(kLead + 10) + "</olReport>");
+  run = Format(entity);
+  ExpectFailure(run,
+                "qv-report: Xml Parser Exception code 1 Document type declaration with more "
+                "than 1000 attributes at line 1, column 1",
+                entity);
+
+  // A thousand is allowed, quoted either way, with '>', '=' and quotes inside the values, and
+  // after comments, CDATA and instructions holding quotes and brackets; in UTF-16 too.
+  std::string allowed = "<?xml version=\"1.0\"?><!DOCTYPE olReport [<!ENTITY q \"'>\">]>"
+                        "<olReport><!-- \" ' > --><?pi \" > ?><olWarn><![CDATA[ \" ]] > ]]>" +
+                        std::string(kLead + 18) + "<olBody a=\"x > y = 'z'\"" +
+                        attributes(999, "'") + "/></olReport>";
+  run = Format(Write("allowed.xml", allowed));
+  EXPECT_EQ(0, run.exitCode) << run.err;
+  EXPECT_EQ(" \" ]] > WARNING:Lead - formatted before the trouble.\n", run.out);
+  std::string utf16 = "\xff\xfe";
+  for (char c : allowed) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  run = Format(Write("allowed16.xml", utf16));
+  EXPECT_EQ(0, run.exitCode) << run.err;
+}
+
 TEST_F(Hostile, InvalidUtf8AndNulBytesStopWithThePosition) {
   const std::string utf8 =
       Write("utf8.xml", std::string(kLead) + "<olWarn>bad \xff\xfe here</olWarn>"
