@@ -15,19 +15,9 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+#include "Sanitizers.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+namespace {
 
 // Sanitized debug builds run several times slower.
 constexpr double kMaxCpuSeconds = kSanitized ? 30.0 : 5.0;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "RecordingSink.h"
+#include "Sanitizers.h"
 
 namespace {
 
@@ -22,8 +23,9 @@ std::string ReadFile(const std::string &path) {
   return text.str();
 }
 
-// Every prefix through the library: before the root element ends it fails with one message and
-// its text begins the full text; from there on (only white space follows) it is the full text.
+// Every prefix through the library (every 7th under the slower sanitizers): before the root
+// element ends it fails with one message and its text begins the full text; from there on
+// (only white space follows) it is the full text.
 TEST(Truncation, EveryPrefixFormatsABeginningOfTheWholeReport) {
   const std::string xml = ReadFile(kExample);
   const FormatResult whole = FormatXml(xml);
@@ -32,7 +34,8 @@ TEST(Truncation, EveryPrefixFormatsABeginningOfTheWholeReport) {
   const size_t rootEnd = xml.rfind("</olReport>") + std::string("</olReport>").size();
   ASSERT_EQ(std::string::npos, xml.find_first_not_of(" \n", rootEnd));
   size_t lastLength = 0;
-  for (size_t cut = 0; cut < xml.size(); ++cut) {
+  const size_t stride = kSanitized ? 7 : 1;
+  for (size_t cut = 0; cut < xml.size(); cut += stride) {
     const FormatResult part = FormatXml(xml.substr(0, cut));
     const std::string text = part.Text();
     if (cut < rootEnd) {
@@ -70,7 +73,7 @@ TEST(Truncation, TheProgramWritesABeginningOfItsOutputAndExitsOne) {
   std::string full;
   ASSERT_EQ(0, run(xml.size(), full));
   const size_t rootEnd = xml.rfind("</olReport>") + std::string("</olReport>").size();
-  for (size_t cut = 0; cut < rootEnd; cut += 61) {
+  for (size_t cut = 0; cut < rootEnd; cut += kSanitized ? 307 : 61) {
     std::string out;
     ASSERT_EQ(1, run(cut, out)) << "cut at " << cut;
     ASSERT_EQ(0, full.compare(0, out.size(), out)) << "cut at " << cut;
