@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <libxml/SAX2.h>
+#include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
@@ -239,6 +240,14 @@ public:
     if (!m_context)
       throw Xml_Exception(ENOMEM, "cannot create the XML parser");
     m_context->_private = this;
+    // Errors without a parser context (the input's encoding conversion) go to this thread's
+    // global handlers, which print on standard error; take them over while this parse runs.
+    m_savedGenericError = xmlGenericError;
+    m_savedGenericContext = xmlGenericErrorContext;
+    m_savedStructuredError = xmlStructuredError;
+    m_savedStructuredContext = xmlStructuredErrorContext;
+    xmlSetGenericErrorFunc(nullptr, &ParseSession::ignoreGenericError);
+    xmlSetStructuredErrorFunc(this, &ParseSession::onContextlessError);
     // No XML_PARSE_NOENT and no XML_PARSE_HUGE: libxml2's limits on entity expansion, name
     // length and nesting depth stay in force.
     xmlCtxtUseOptions(m_context, XML_PARSE_NONET);
@@ -247,6 +256,8 @@ public:
   }
 
   ~ParseSession() {
+    xmlSetGenericErrorFunc(m_savedGenericContext, m_savedGenericError);
+    xmlSetStructuredErrorFunc(m_savedStructuredContext, m_savedStructuredError);
     if (m_context->myDoc)
       xmlFreeDoc(m_context->myDoc);
     xmlFreeParserCtxt(m_context);
@@ -268,9 +279,18 @@ public:
 
 private:
   void parseChunk(const char *data, size_t size, bool last) {
-    xmlParseChunk(m_context, data, static_cast<int>(size), last ? 1 : 0);
+    const int result = xmlParseChunk(m_context, data, static_cast<int>(size), last ? 1 : 0);
     if (m_failure)
       std::rethrow_exception(m_failure);
+    // A byte sequence invalid in the declared encoding halts the parser without marking the
+    // document malformed: what followed would be silently lost, or called a premature end.
+    if (result == XML_ERR_INVALID_ENCODING || !m_encodingMessage.empty()) {
+      throw Xml_ParseException(
+          XML_ERR_INVALID_ENCODING,
+          "Input is not valid in its declared encoding: " +
+              (m_encodingMessage.empty() ? std::string("conversion failed") : m_encodingMessage) +
+              position());
+    }
     if (!m_context->wellFormed) {
       if (last && m_haveError && m_errorCode == XML_ERR_DOCUMENT_END)
         throwEndOfInput();
@@ -323,6 +343,14 @@ private:
     session.m_errorMessage = explainedMessage(error->code, trimmedMessage(error->message));
     session.m_errorLine = error->line;
     session.m_errorColumn = error->int2;
+  }
+
+  static void ignoreGenericError(void *, const char *, ...) {}
+
+  static void onContextlessError(void *session, xmlErrorPtr error) {
+    ParseSession &self = *static_cast<ParseSession *>(session);
+    if (error && error->domain == XML_FROM_I18N && self.m_encodingMessage.empty())
+      self.m_encodingMessage = trimmedMessage(error->message);
   }
 
   std::string position() const {
@@ -468,6 +496,11 @@ private:
   std::string m_errorMessage;
   int m_errorLine = 0;
   int m_errorColumn = 0;
+  std::string m_encodingMessage;
+  xmlGenericErrorFunc m_savedGenericError = nullptr;
+  void *m_savedGenericContext = nullptr;
+  xmlStructuredErrorFunc m_savedStructuredError = nullptr;
+  void *m_savedStructuredContext = nullptr;
 };
 
 } // namespace xml_detail

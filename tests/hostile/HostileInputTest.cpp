@@ -335,6 +335,38 @@ TEST_F(Hostile, InvalidUtf8AndNulBytesStopWithThePosition) {
   EXPECT_EQ(kLeadText, run.out);
 }
 
+// libxml2 stops at a byte sequence its declared encoding cannot convert without calling the
+// document malformed (and prints on standard error): what followed was silently dropped and the
+// run succeeded.
+TEST_F(Hostile, BytesInvalidInTheDeclaredEncodingFailWithOneMessage) {
+  const std::string lead16 =
+      "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + std::string(kLead) + "<olWarn>lone ";
+  std::string utf16 = "\xff\xfe";
+  for (char c : lead16) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  utf16 += std::string("\x00\xd8\x41\x00", 4); // a high surrogate without its low half
+  for (char c : std::string("</olWarn></olReport>")) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  for (const auto &[name, content] : std::vector<std::pair<std::string, std::string>>{
+           {"utf16.xml", utf16},
+           {"eucjp.xml", "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>" + std::string(kLead) +
+                             "<olWarn>cut \xff\xfe here</olWarn></olReport>"},
+           {"sjis.xml", "<?xml version=\"1.0\" encoding=\"SHIFT_JIS\"?>" + std::string(kLead) +
+                            "<olWarn>cut \x81</olWarn></olReport>"}}) {
+    const std::string path = Write(name, content);
+    const Outcome run = Format(path);
+    ExpectFailure(run,
+                  ParseError(81, "Input is not valid in its declared encoding: input conversion "
+                                 "failed due to input error, bytes 0x"),
+                  path);
+    EXPECT_EQ(kLeadText, run.out) << name;
+  }
+}
+
 // The example with Latin-1 letters in its names, re-encoded: every encoding formats to the same
 // UTF-8 text.
 TEST_F(Hostile, Utf16AndLatin1ReportsFormatToUtf8) {
