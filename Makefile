@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
-.PHONY: all build report test asan bench bench-micro memory fuzz format clean
+.PHONY: all build report test test-sanitize asan test-thread bench bench-micro memory fuzz format clean
 
 all: build
 
@@ -20,8 +20,15 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
-asan:
+test-sanitize:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=address,undefined"
+asan: test-sanitize
+
+# Formatters on four threads at once under ThreadSanitizer; builds only what that test needs.
+test-thread:
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=thread
+	cmake --build build-tsan -j$(JOBS) --target thread_tests
+	TSAN_OPTIONS=halt_on_error=1 ./build-tsan/tests/threads/thread_tests
 
 # Throughput and peak memory of qv-report on generated 100 MiB and 1 GiB reports, against the
 # libxml2 floor (BENCH_FLAGS, e.g. "--sizes 100M --single-section", passed to bench/run).
@@ -42,18 +49,14 @@ memory:
 	cmake --build build-bench -j$(JOBS)
 	bench/measure-memory.sh $(MEMORY_SIZE) build-bench
 
-# Coverage-guided fuzzing of the whole transform with libFuzzer (clang); FUZZ_SECONDS per run.
+# Coverage-guided fuzzing of the whole transform with libFuzzer (clang) for FUZZ_SECONDS; new
+# inputs that reach new code are merged into fuzz/corpus.
 FUZZ_SECONDS ?= 300
 fuzz:
-	CXX=clang++ CC=clang cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DQV_BUILD_TESTS=OFF -DQV_BUILD_FUZZ=ON
-	cmake --build build-fuzz -j$(JOBS)
-	mkdir -p fuzz/corpus-work
-	./build-fuzz/fuzz/qv_fuzz_report -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
-	    -dict=fuzz/report.dict fuzz/corpus-work fuzz/corpus examples
+	fuzz/run $(FUZZ_SECONDS)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz
+	rm -rf build build-asan build-tsan build-bench build-fuzz

@@ -1,28 +1,23 @@
-// libFuzzer target: any byte string through the whole formatter. Nothing may crash, hang, leak
-// or read out of bounds; a parse failure is an ordinary outcome.
+// libFuzzer target: any byte string through the whole formatter into the events sink (which
+// escapes every text into JSON). Nothing may crash, hang, leak or read out of bounds; a parse
+// failure is an ordinary outcome.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "OutputFile.h"
 #include "Qv_TransformXml.h"
+#include "Sinks.h"
 
 namespace {
-
-class DiscardingSink : public Qv_DisplayXml {
-public:
-  size_t bytes = 0;
-  void AddText(const StringBase &text) override { bytes += text.Length(); }
-  void AddLink(const StringBase &target, const StringBase &text,
-               const StringBase &object) override {
-    bytes += target.Length() + text.Length() + object.Length();
-  }
-};
 
 class QuietMessages : public Qv_MessageHandler {
 public:
   void HandleMessage(const Qv_Message &) override {}
 };
 
-// The last input byte picks the options, so both table layouts are explored.
+// The last input byte picks the combination of the three options, so every table layout is
+// explored.
 class FuzzOptions : public Qv_FormatOptions {
 public:
   explicit FuzzOptions(uint8_t bits) : m_bits(bits) {}
@@ -37,11 +32,15 @@ private:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  DiscardingSink sink;
+  // Never opened: the events are built and escaped, then dropped when the buffer fills.
+  OutputFile discard;
+  EventsSink sink(discard);
   QuietMessages messages;
   FuzzOptions options(size ? data[size - 1] : 0);
   Qv_TransformXml formatter("fuzz.xml", &sink, &options);
   formatter.SetMessageHandler(&messages);
   formatter.FormatMemory(reinterpret_cast<const char *>(data), size, "fuzz.xml");
+  std::string error;
+  discard.Finish(true, error);
   return 0;
 }

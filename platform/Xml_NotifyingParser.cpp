@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <libxml/SAX2.h>
+#include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
@@ -33,6 +34,19 @@ std::string trimmedMessage(const char *message) {
   return text;
 }
 
+// libxml2's words for its two resource limits say little to someone holding a hostile or
+// corrupt file; say which limit the input broke.
+std::string explainedMessage(int code, const std::string &message) {
+  if (code == XML_ERR_INTERNAL_ERROR && message.find("Huge input lookup") != std::string::npos) {
+    return "Markup longer than " + std::to_string(XML_MAX_LOOKUP_LIMIT) +
+           " bytes (a tag with its attribute values, a comment, a CDATA section or a "
+           "declaration)";
+  }
+  if (code == XML_ERR_ENTITY_LOOP)
+    return "Entity references expand beyond the parser's limit (a loop or an expansion bomb)";
+  return message;
+}
+
 // Closes a file descriptor on every way out.
 struct FileCloser {
   int fd;
@@ -40,6 +54,163 @@ struct FileCloser {
     if (fd >= 0)
       ::close(fd);
   }
+};
+
+// libxml2 checks each attribute of a start tag against all those before it, so a tag of
+// hundreds of thousands of attributes (well within its 10 MB lookup limit) takes hours. This
+// scan counts the attribute assignments of every start tag (and of the document type
+// declaration, whose entities may hold tags) before libxml2 is handed them. It follows only what
+// decides where tags begin and end: comments, CDATA sections, processing instructions, quoted
+// values and the internal subset. NUL bytes are skipped, so UTF-16 reads as its ASCII letters.
+class AttributeGuard {
+public:
+  static constexpr size_t kMaxAttributes = 1000;
+
+  // The offset in `data` of the '<' opening the markup that breaks the limit, or npos.
+  size_t scan(const char *data, size_t size) {
+    m_markupStartOffset = std::string::npos;
+    for (size_t i = 0; i < size; ++i) {
+      const char c = data[i];
+      if (c == '\0')
+        continue;
+      m_offsetInBlock = i;
+      if (step(c)) {
+        // The markup began in this block, or the whole block belongs to it.
+        return m_markupStartOffset == std::string::npos ? 0 : m_markupStartOffset;
+      }
+      if (c == '\n') {
+        ++m_line;
+        m_column = 1;
+      } else {
+        ++m_column;
+      }
+    }
+    return std::string::npos;
+  }
+
+  std::string message() const {
+    return std::string(m_inDoctype ? "Document type declaration" : "Element") + " with more than " +
+           std::to_string(kMaxAttributes) + " attributes at line " + std::to_string(m_markupLine) +
+           ", column " + std::to_string(m_markupColumn);
+  }
+
+private:
+  enum State { Text, Open, Bang, Tag, Comment, CData, Instruction };
+
+  // True when the limit is broken.
+  bool step(char c) {
+    switch (m_state) {
+    case Text:
+      if (c == '<') {
+        m_state = Open;
+        if (!m_inDoctype)
+          markStart();
+      } else if (m_inDoctype && c == ']') {
+        m_subsetClosed = true;
+      } else if (m_inDoctype && c == '>' && m_subsetClosed) {
+        m_inDoctype = false;
+        m_subsetClosed = false;
+        m_equals = 0;
+      }
+      return false;
+    case Open:
+      m_quote = 0;
+      if (c == '!') {
+        m_state = Bang;
+      } else if (c == '?') {
+        m_state = Instruction;
+        m_previous = 0;
+      } else {
+        m_state = Tag;
+        if (!m_inDoctype)
+          m_equals = 0;
+      }
+      return false;
+    case Bang:
+      if (c == '-') {
+        m_state = Comment;
+        m_run = 0;
+      } else if (c == '[') {
+        m_state = CData;
+        m_run = 0;
+      } else {
+        // A declaration: the document type, or one inside its internal subset.
+        if (!m_inDoctype) {
+          m_inDoctype = true;
+          m_opensSubset = true;
+          m_equals = 0;
+        }
+        m_state = Tag;
+      }
+      return false;
+    case Tag:
+      if (m_quote) {
+        if (c == m_quote)
+          m_quote = 0;
+        else if (m_inDoctype && (c == '&' || c == '='))
+          return count(); // an entity value may hold tags; "&#61;" is an '=' once declared
+      } else if (c == '"' || c == '\'') {
+        m_quote = c;
+      } else if (c == '=') {
+        return count();
+      } else if (c == '[' && m_opensSubset) {
+        m_opensSubset = false; // the internal subset begins: declarations follow
+        m_state = Text;
+      } else if (c == '>') {
+        if (m_opensSubset) {
+          m_inDoctype = false; // a document type without an internal subset
+          m_opensSubset = false;
+        }
+        m_state = Text;
+      }
+      return false;
+    case Comment:
+      if (c == '-') {
+        ++m_run;
+      } else {
+        if (c == '>' && m_run >= 2)
+          m_state = Text;
+        m_run = 0;
+      }
+      return false;
+    case CData:
+      if (c == ']') {
+        ++m_run;
+      } else {
+        if (c == '>' && m_run >= 2)
+          m_state = Text;
+        m_run = 0;
+      }
+      return false;
+    case Instruction:
+      if (c == '>' && m_previous == '?')
+        m_state = Text;
+      m_previous = c;
+      return false;
+    }
+    return false;
+  }
+
+  void markStart() {
+    m_markupLine = m_line;
+    m_markupColumn = m_column;
+    m_markupStartOffset = m_offsetInBlock;
+  }
+
+  bool count() { return ++m_equals > kMaxAttributes; }
+
+  State m_state = Text;
+  char m_quote = 0;
+  char m_previous = 0;
+  size_t m_run = 0;
+  size_t m_equals = 0;
+  bool m_inDoctype = false;
+  bool m_opensSubset = false;
+  bool m_subsetClosed = false;
+  size_t m_line = 1, m_column = 1;
+  size_t m_markupLine = 1, m_markupColumn = 1;
+  size_t m_markupStartOffset = std::string::npos; // in the current block
+  size_t m_offsetInBlock = 0;
 };
 
 } // namespace
@@ -69,6 +240,14 @@ public:
     if (!m_context)
       throw Xml_Exception(ENOMEM, "cannot create the XML parser");
     m_context->_private = this;
+    // Errors without a parser context (the input's encoding conversion) go to this thread's
+    // global handlers, which print on standard error; take them over while this parse runs.
+    m_savedGenericError = xmlGenericError;
+    m_savedGenericContext = xmlGenericErrorContext;
+    m_savedStructuredError = xmlStructuredError;
+    m_savedStructuredContext = xmlStructuredErrorContext;
+    xmlSetGenericErrorFunc(nullptr, &ParseSession::ignoreGenericError);
+    xmlSetStructuredErrorFunc(this, &ParseSession::onContextlessError);
     // No XML_PARSE_NOENT and no XML_PARSE_HUGE: libxml2's limits on entity expansion, name
     // length and nesting depth stay in force.
     xmlCtxtUseOptions(m_context, XML_PARSE_NONET);
@@ -77,6 +256,8 @@ public:
   }
 
   ~ParseSession() {
+    xmlSetGenericErrorFunc(m_savedGenericContext, m_savedGenericError);
+    xmlSetStructuredErrorFunc(m_savedStructuredContext, m_savedStructuredError);
     if (m_context->myDoc)
       xmlFreeDoc(m_context->myDoc);
     xmlFreeParserCtxt(m_context);
@@ -86,9 +267,30 @@ public:
   ParseSession &operator=(const ParseSession &) = delete;
 
   void feed(const char *data, size_t size, bool last) {
-    xmlParseChunk(m_context, data, static_cast<int>(size), last ? 1 : 0);
+    const size_t tooMany = m_attributeGuard.scan(data, size);
+    if (tooMany != std::string::npos) {
+      // What comes before the offending markup is formatted as usual.
+      if (tooMany > 0)
+        parseChunk(data, tooMany, false);
+      throw Xml_ParseException(XML_ERR_INTERNAL_ERROR, m_attributeGuard.message());
+    }
+    parseChunk(data, size, last);
+  }
+
+private:
+  void parseChunk(const char *data, size_t size, bool last) {
+    const int result = xmlParseChunk(m_context, data, static_cast<int>(size), last ? 1 : 0);
     if (m_failure)
       std::rethrow_exception(m_failure);
+    // A byte sequence invalid in the declared encoding halts the parser without marking the
+    // document malformed: what followed would be silently lost, or called a premature end.
+    if (result == XML_ERR_INVALID_ENCODING || !m_encodingMessage.empty()) {
+      throw Xml_ParseException(
+          XML_ERR_INVALID_ENCODING,
+          "Input is not valid in its declared encoding: " +
+              (m_encodingMessage.empty() ? std::string("conversion failed") : m_encodingMessage) +
+              position());
+    }
     if (!m_context->wellFormed) {
       if (last && m_haveError && m_errorCode == XML_ERR_DOCUMENT_END)
         throwEndOfInput();
@@ -96,7 +298,6 @@ public:
     }
   }
 
-private:
   static ParseSession &from(void *context) {
     return *static_cast<ParseSession *>(static_cast<xmlParserCtxtPtr>(context)->_private);
   }
@@ -139,9 +340,17 @@ private:
       return;
     session.m_haveError = true;
     session.m_errorCode = error->code;
-    session.m_errorMessage = trimmedMessage(error->message);
+    session.m_errorMessage = explainedMessage(error->code, trimmedMessage(error->message));
     session.m_errorLine = error->line;
     session.m_errorColumn = error->int2;
+  }
+
+  static void ignoreGenericError(void *, const char *, ...) {}
+
+  static void onContextlessError(void *session, xmlErrorPtr error) {
+    ParseSession &self = *static_cast<ParseSession *>(session);
+    if (error && error->domain == XML_FROM_I18N && self.m_encodingMessage.empty())
+      self.m_encodingMessage = trimmedMessage(error->message);
   }
 
   std::string position() const {
@@ -274,6 +483,7 @@ private:
 
   Xml_NotifyingParser &m_owner;
   DocumentData &m_document;
+  AttributeGuard m_attributeGuard;
   xmlParserCtxtPtr m_context = nullptr;
   NodeData *m_current;
   // Line of each open element's start tag, innermost last.
@@ -287,6 +497,11 @@ private:
   std::string m_errorMessage;
   int m_errorLine = 0;
   int m_errorColumn = 0;
+  std::string m_encodingMessage;
+  xmlGenericErrorFunc m_savedGenericError = nullptr;
+  void *m_savedGenericContext = nullptr;
+  xmlStructuredErrorFunc m_savedStructuredError = nullptr;
+  void *m_savedStructuredContext = nullptr;
 };
 
 } // namespace xml_detail

@@ -165,13 +165,17 @@ void Qv_TransformXml::nodeStarted(Xml_Node element) {
 
 void Qv_TransformXml::nodeCompleted(Xml_Node node) {
   // A text node stands for its parent: a section whose text is complete is formatted in the
-  // state it has now, and only the text is dropped afterwards.
-  Xml_Node element = node.isText() ? node.getParentNode() : node;
+  // state it has now, and only the text is dropped afterwards. Only the section's own text (its
+  // first child, what its handler reads) does so: text between its child elements would
+  // otherwise write the whole section again each time, output growing with the square of it.
+  const bool isText = node.isText();
+  Xml_Node element = isText ? node.getParentNode() : node;
   if (!element.isElement())
     return;
   const bool isSection = element.getMark() == kSectionMark;
   if (isSection) {
-    FormatSection(element);
+    if (!isText || element.getFirstChild() == node)
+      FormatSection(element);
   } else if (m_openSections > 0) {
     // Part of a section still being read: its handler reads it later.
     return;

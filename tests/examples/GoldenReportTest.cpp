@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Qv_FormatXmlReport.h"
+#include "RecordingSink.h"
 
 namespace {
 
@@ -76,6 +77,56 @@ TEST(GoldenReport, CommandLineOutputMatchesTheCheckedInText) {
     output.append(buffer, n);
   EXPECT_EQ(0, pclose(pipe));
   EXPECT_EQ(ReadFile(kGolden), output);
+}
+
+// Stray text between the children of the sections formatted by descending into their children
+// (and before their end tags) changes nothing: it is no section's own text.
+TEST(GoldenReport, StrayTextBetweenSectionChildrenChangesNothing) {
+  const std::string xml = ReadFile(kExample);
+  std::string stray;
+  int strayPieces = 0;
+  size_t copied = 0;
+  // Walks the tags: inside one of those sections, a start or end tag at the section's own
+  // level (a direct child starting, or the section ending) gets a piece of text before it,
+  // except the first child.
+  int depth = -1; // nesting below the open section; -1: none open
+  bool firstChild = false;
+  for (size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
+    const char next = xml[at + 1];
+    if (next == '!' || next == '?')
+      continue;
+    const size_t close = xml.find('>', at);
+    const bool endTag = next == '/';
+    const bool empty = xml[close - 1] == '/';
+    const size_t nameStart = at + (endTag ? 2 : 1);
+    const std::string name =
+        xml.substr(nameStart, xml.find_first_of(" \t\r\n/>", nameStart) - nameStart);
+    if (depth < 0) {
+      if (!endTag && (name == "olPathRpt" || name == "olNetRpt" || name == "olTIG" ||
+                      name == "olSumRpt" || name == "olTerseErrRpt")) {
+        depth = 0;
+        firstChild = true;
+      }
+      continue;
+    }
+    if (depth == 0 && (endTag || !firstChild)) {
+      stray += xml.substr(copied, at - copied) + "~stray~";
+      copied = at;
+      ++strayPieces;
+    }
+    if (endTag) {
+      --depth;
+    } else {
+      firstChild = false;
+      if (!empty)
+        ++depth;
+    }
+  }
+  stray += xml.substr(copied);
+  ASSERT_GT(strayPieces, 8);
+  FormatResult result = FormatXml(stray, Qv_FormatOptions());
+  ASSERT_TRUE(result.ok);
+  EXPECT_EQ(ReadFile(kGolden), result.Text());
 }
 
 } // namespace

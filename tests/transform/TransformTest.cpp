@@ -61,6 +61,18 @@ TEST(Transform, ATextNodeFormatsItsSectionOnceForTheTextAndOnceAtTheEnd) {
             FormatSections("<olReport><olWarn>careful</olWarn></olReport>"));
 }
 
+TEST(Transform, OnlyASectionsOwnTextFormatsItBeforeItsEnd) {
+  // Text between a section's children is not the section's text: it must not write the
+  // section again (each piece would repeat everything read so far). The leading text is the
+  // section's own and still formats it; every text is dropped all the same.
+  EXPECT_EQ(Sections({"olPathRpt('lead')", "olPathRpt(olConstPath olConstPath )"}),
+            FormatSections("<olReport><olPathRpt>lead<olConstPath/>between<olConstPath/>"
+                           "trailing</olPathRpt></olReport>"));
+  EXPECT_EQ(Sections({"olPathRpt(olConstPath olConstPath )"}),
+            FormatSections("<olReport><olPathRpt><olConstPath/>a<olConstPath/>b<![CDATA[c]]>"
+                           "</olPathRpt></olReport>"));
+}
+
 TEST(Transform, NestedSectionsAreFormattedAndRemovedBeforeTheirParent) {
   EXPECT_EQ(Sections({"olWarn('inner')", "olWarn()", "olSum(olStats )"}),
             FormatSections("<olReport><olSum><olStats>\n  <olWarn>inner</olWarn>\n"
