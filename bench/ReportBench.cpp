@@ -1,13 +1,17 @@
 // Throughput of each layer on the same synthetic report: libxml2 alone with empty callbacks (the
-// floor), building the document with pruning, and the whole formatter into a text sink.
+// floor), building the document with pruning, and the whole formatter into a text sink; then the
+// hot spots of the formatter in isolation, so a change to one of them can be judged alone.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include <libxml/parser.h>
 
 #include "HandlerRegistry.h"
+#include "NodeToolkit.h"
 #include "Qv_TransformXml.h"
 #include "ReportGenerator.h"
 
@@ -108,6 +112,66 @@ void RegistryLookup(benchmark::State &state) {
     benchmark::DoNotOptimize(HandlerRegistry::Instance().Find(names[i++ % 5]));
 }
 BENCHMARK(RegistryLookup);
+
+// The hot spots a profile of the formatter shows, each beside what it replaced.
+
+// One delay-table row's worth of formatting: padded site, marked delay, indent.
+void FormatRowPieces(benchmark::State &state) {
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    AppendFormat(out, "    %-*.*s", 21, 21, "TILE_7_11.C3");
+    AppendFormat(out, "%c%7.*f%c  ", 'e', 3, 1.634, ' ');
+    AppendFormat(out, "%*s", 55, " ");
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(FormatRowPieces);
+
+void FormatRowPiecesWithSnprintf(benchmark::State &state) {
+  char buffer[256];
+  for (auto _ : state) {
+    int n = std::snprintf(buffer, sizeof buffer, "    %-*.*s", 21, 21, "TILE_7_11.C3");
+    n += std::snprintf(buffer + n, sizeof buffer - n, "%c%7.*f%c  ", 'e', 3, 1.634, ' ');
+    n += std::snprintf(buffer + n, sizeof buffer - n, "%*s", 55, " ");
+    benchmark::DoNotOptimize(buffer);
+  }
+}
+BENCHMARK(FormatRowPiecesWithSnprintf);
+
+const char *const kDecimals[] = {"0.412", "-1.634", "12.5", "1043.250", "0.050"};
+
+void ScanReportDecimals(benchmark::State &state) {
+  size_t i = 0;
+  double value = 0.0;
+  for (auto _ : state) {
+    ScanDouble(kDecimals[i++ % 5], value);
+    benchmark::DoNotOptimize(value);
+  }
+}
+BENCHMARK(ScanReportDecimals);
+
+void ScanReportDecimalsWithStrtod(benchmark::State &state) {
+  size_t i = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(std::strtod(kDecimals[i++ % 5], nullptr));
+}
+BENCHMARK(ScanReportDecimalsWithStrtod);
+
+// The descendant search every path listing runs for its delay table.
+void FindDelayRows(benchmark::State &state) {
+  std::string xml = "<olConstPath><olSlack>-0.5</olSlack><olDetPath>";
+  for (int i = 0; i < 12; ++i)
+    xml += "<olPathDel><olSite>S.Q</olSite><olDelType>net</olDelType><olDelInfo>0.4</olDelInfo>"
+           "<olComp>n</olComp><olBEL>b</olBEL></olPathDel>";
+  xml += "</olDetPath></olConstPath>";
+  Xml_NotifyingParser parser;
+  parser.parseMemory(xml.data(), xml.size());
+  const Xml_Node path = parser.getDocument().getDocumentElement();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(path.getElementsByTagName("olPathDel").getLength());
+}
+BENCHMARK(FindDelayRows);
 
 } // namespace
 

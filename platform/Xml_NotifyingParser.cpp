@@ -545,11 +545,13 @@ void Xml_NotifyingParser::parse(const char *fileName) {
   session.feed(nullptr, 0, true);
 }
 
-void Xml_NotifyingParser::parseMemory(const char *data, size_t size) {
+void Xml_NotifyingParser::parseMemory(const char *data, size_t size, size_t chunkSize) {
+  if (chunkSize == 0)
+    chunkSize = 1;
   m_document.reset(new xml_detail::DocumentData);
   xml_detail::ParseSession session(*this, *m_document);
-  for (size_t offset = 0; offset < size; offset += kChunkSize) {
-    const size_t count = size - offset < kChunkSize ? size - offset : kChunkSize;
+  for (size_t offset = 0; offset < size; offset += chunkSize) {
+    const size_t count = size - offset < chunkSize ? size - offset : chunkSize;
     session.feed(data + offset, count, false);
   }
   session.feed(nullptr, 0, true);

@@ -34,8 +34,9 @@ public:
   // opened or read, and Xml_ParseException when its content is not well-formed or breaks a
   // limit. Any exception thrown by a notification stops the parse and is rethrown from here.
   void parse(const char *fileName);
-  // The same for a document held in memory.
-  void parseMemory(const char *data, size_t size);
+  // The same for a document held in memory, handed to the parser in blocks of chunkSize
+  // bytes (at least 1).
+  void parseMemory(const char *data, size_t size, size_t chunkSize = kChunkSize);
 
   // The document of the last parse: what the notifications left of it.
   Xml_Document getDocument() const;

@@ -47,7 +47,8 @@ public:
   bool Format() override;
   // The same for a report held in memory (tests, fuzzing); `name` stands for the file name in
   // messages.
-  bool FormatMemory(const char *data, size_t size, const char *name);
+  bool FormatMemory(const char *data, size_t size, const char *name,
+                    size_t chunkSize = Xml_NotifyingParser::kChunkSize);
 
   // Calls the handler bound to the element's name; unregistered names are skipped.
   void Dispatch(Xml_Node &element);
@@ -336,7 +337,7 @@ protected:
   const Xml_String m_true{"TRUE"};
 
 private:
-  bool RunParse(const char *fileName, const char *data, size_t size);
+  bool RunParse(const char *fileName, const char *data, size_t size, size_t chunkSize);
 
   // What an element name means (whether it is a section, which handler formats it), per
   // interned name of the current parse, so the section list and the registry are searched

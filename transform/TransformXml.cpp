@@ -92,17 +92,21 @@ Qv_TransformXml::Qv_TransformXml(const StringBase &fileName, Qv_DisplayXml *disp
 
 Qv_TransformXml::~Qv_TransformXml() = default;
 
-bool Qv_TransformXml::Format() { return RunParse(m_fileName.c_str(), nullptr, 0); }
+bool Qv_TransformXml::Format() {
+  return RunParse(m_fileName.c_str(), nullptr, 0, Xml_NotifyingParser::kChunkSize);
+}
 
-bool Qv_TransformXml::FormatMemory(const char *data, size_t size, const char *name) {
+bool Qv_TransformXml::FormatMemory(const char *data, size_t size, const char *name,
+                                   size_t chunkSize) {
   const StringBase fileName = m_fileName;
   m_fileName = name;
-  const bool result = RunParse(nullptr, data, size);
+  const bool result = RunParse(nullptr, data, size, chunkSize);
   m_fileName = fileName;
   return result;
 }
 
-bool Qv_TransformXml::RunParse(const char *fileName, const char *data, size_t size) {
+bool Qv_TransformXml::RunParse(const char *fileName, const char *data, size_t size,
+                               size_t chunkSize) {
   // A new parse interns its names anew; an old address may now stand for another name.
   for (ElementNameSlot &slot : m_elementNameCache)
     slot = ElementNameSlot();
@@ -112,7 +116,7 @@ bool Qv_TransformXml::RunParse(const char *fileName, const char *data, size_t si
     if (fileName)
       parse(fileName);
     else
-      parseMemory(data, size);
+      parseMemory(data, size, chunkSize);
     return true;
   } catch (const Xml_ParseException &exception) {
     Port_MsgManData::createObject(kApplication, kSourceFile, kParseExceptionLine, kRevision,

@@ -2,8 +2,11 @@
 // lists; the statistics carry footnote marks the footer explains; messages inside statistics.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "Qv_TransformXml.h"
 #include "RecordingSink.h"
 
 namespace {
@@ -131,3 +134,23 @@ TEST(WholeReport, TimegroupMembersAreListedAsLinksInPhysicalDesigns) {
 }
 
 } // namespace
+
+TEST(WholeReport, OutputDoesNotDependOnHowTheInputIsCutIntoBlocks) {
+  std::ifstream in(std::string(QV_SOURCE_DIR) + "/examples/demo-report.xml", std::ios::binary);
+  const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(xml.empty());
+  const auto calls = [&xml](size_t blockSize) {
+    RecordingSink sink;
+    const TestOptions options;
+    Qv_TransformXml formatter("demo-report.xml", &sink, &options);
+    EXPECT_TRUE(formatter.FormatMemory(xml.data(), xml.size(), "demo-report.xml", blockSize));
+    std::string all;
+    for (const SinkCall &call : sink.calls)
+      all += std::to_string(call.kind) + "|" + call.text + "|" + call.target + "|" + call.object +
+             "|" + std::to_string(call.number) + (call.flag ? "|1\n" : "|0\n");
+    return all;
+  };
+  const std::string whole = calls(xml.size());
+  for (size_t blockSize : {size_t(1), size_t(2), size_t(7), size_t(4096), size_t(65536)})
+    EXPECT_EQ(whole, calls(blockSize)) << "blocks of " << blockSize << " bytes";
+}
