@@ -1,5 +1,6 @@
 #include "Xml_NotifyingParser.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -69,22 +70,40 @@ public:
   // The offset in `data` of the '<' opening the markup that breaks the limit, or npos.
   size_t scan(const char *data, size_t size) {
     m_markupStartOffset = std::string::npos;
-    for (size_t i = 0; i < size; ++i) {
+    m_markupPositionPending = false;
+    size_t i = 0;
+    while (i < size) {
+      // Most of a report is text between tags, quoted values and names, where only the byte
+      // that ends them matters: skip to it without the state machine. Lines and columns are
+      // counted only where a message may need them.
+      if (!m_inDoctype && (m_state == Text || m_state == EndTag || (m_state == Tag && m_quote))) {
+        const char target = m_state == Text ? '<' : m_state == EndTag ? '>' : m_quote;
+        const void *found = std::memchr(data + i, target, size - i);
+        if (!found)
+          break;
+        i = static_cast<size_t>(static_cast<const char *>(found) - data);
+      } else if (!m_inDoctype && m_state == Tag) {
+        while (i < size && IsPlainTagByte(data[i]))
+          ++i;
+        if (i == size)
+          break;
+      }
       const char c = data[i];
-      if (c == '\0')
-        continue;
-      m_offsetInBlock = i;
-      if (step(c)) {
-        // The markup began in this block, or the whole block belongs to it.
-        return m_markupStartOffset == std::string::npos ? 0 : m_markupStartOffset;
+      if (c != '\0') {
+        m_offsetInBlock = i;
+        if (step(c)) {
+          if (m_markupPositionPending)
+            locateMarkup(data);
+          // The markup began in this block, or the whole block belongs to it.
+          return m_markupStartOffset == std::string::npos ? 0 : m_markupStartOffset;
+        }
       }
-      if (c == '\n') {
-        ++m_line;
-        m_column = 1;
-      } else {
-        ++m_column;
-      }
+      ++i;
     }
+    // A markup still open at the end of the block is located now, while its bytes are here.
+    if (m_markupPositionPending && m_state != Text)
+      locateMarkup(data);
+    advanceBlockStart(data, size);
     return std::string::npos;
   }
 
@@ -95,7 +114,7 @@ public:
   }
 
 private:
-  enum State { Text, Open, Bang, Tag, Comment, CData, Instruction };
+  enum State { Text, Open, Bang, Tag, EndTag, Comment, CData, Instruction };
 
   // True when the limit is broken.
   bool step(char c) {
@@ -120,6 +139,8 @@ private:
       } else if (c == '?') {
         m_state = Instruction;
         m_previous = 0;
+      } else if (c == '/' && !m_inDoctype) {
+        m_state = EndTag; // no attributes: only its end matters
       } else {
         m_state = Tag;
         if (!m_inDoctype)
@@ -164,6 +185,10 @@ private:
         m_state = Text;
       }
       return false;
+    case EndTag:
+      if (c == '>')
+        m_state = Text;
+      return false;
     case Comment:
       if (c == '-') {
         ++m_run;
@@ -192,9 +217,46 @@ private:
   }
 
   void markStart() {
-    m_markupLine = m_line;
-    m_markupColumn = m_column;
     m_markupStartOffset = m_offsetInBlock;
+    m_markupPositionPending = true;
+  }
+
+  // Inside a tag and outside quotes, the bytes that change nothing: names and blanks.
+  struct PlainTagBytes {
+    bool plain[256];
+    constexpr PlainTagBytes() : plain() {
+      for (int c = 0; c < 256; ++c)
+        plain[c] = c != '"' && c != '\'' && c != '=' && c != '[' && c != '>' && c != '\0';
+    }
+  };
+  static bool IsPlainTagByte(char c) {
+    static constexpr PlainTagBytes kTable;
+    return kTable.plain[static_cast<unsigned char>(c)];
+  }
+
+  // Line and column of `offset` in the current block: lines counted by line breaks, columns by
+  // the bytes since the last one, NUL bytes counting for neither.
+  void positionOf(const char *data, size_t offset, size_t &line, size_t &column) const {
+    const char *end = data + offset;
+    const size_t breaks = static_cast<size_t>(std::count(data, end, '\n'));
+    line = m_blockLine + breaks;
+    const char *lineStart = data;
+    column = m_blockColumn;
+    if (breaks > 0) {
+      lineStart = static_cast<const char *>(::memrchr(data, '\n', offset)) + 1;
+      column = 1;
+    }
+    column += static_cast<size_t>(end - lineStart) -
+              static_cast<size_t>(std::count(lineStart, end, '\0'));
+  }
+
+  void locateMarkup(const char *data) {
+    positionOf(data, m_markupStartOffset, m_markupLine, m_markupColumn);
+    m_markupPositionPending = false;
+  }
+
+  void advanceBlockStart(const char *data, size_t size) {
+    positionOf(data, size, m_blockLine, m_blockColumn);
   }
 
   bool count() { return ++m_equals > kMaxAttributes; }
@@ -207,8 +269,9 @@ private:
   bool m_inDoctype = false;
   bool m_opensSubset = false;
   bool m_subsetClosed = false;
-  size_t m_line = 1, m_column = 1;
+  size_t m_blockLine = 1, m_blockColumn = 1; // position of the current block's first byte
   size_t m_markupLine = 1, m_markupColumn = 1;
+  bool m_markupPositionPending = false;
   size_t m_markupStartOffset = std::string::npos; // in the current block
   size_t m_offsetInBlock = 0;
 };
