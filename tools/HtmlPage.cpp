@@ -67,6 +67,8 @@ body{display:flex;flex-direction:column;font:14px/1.45 var(--sans);color:var(--i
 .qv-loading #pane::before{content:"Loading the report\2026";display:block;padding:14px 24px;color:var(--muted)}
 #pane{flex:1;overflow:auto;background:#fff;min-width:0;position:relative}
 #report{font:13px/18px var(--mono);white-space:pre;tab-size:8;padding:14px 24px 45vh;width:max-content;min-width:100%}
+.g{content-visibility:auto;contain-intrinsic-size:100ch calc(var(--n) * var(--lh))}
+#report.fo .g{contain-intrinsic-size:100ch calc(var(--f) * var(--lh))}
 .c{content-visibility:auto;contain-intrinsic-size:auto 100ch auto calc(var(--n) * var(--lh))}
 .ls{content-visibility:auto;contain-intrinsic-size:auto 100ch auto calc(var(--n) * var(--lh));display:grid;grid-template-columns:max-content auto;grid-template-rows:auto 1fr;justify-content:start;margin-left:-14px;padding-left:11px;border-left:3px solid transparent}
 .ls.f{border-left-color:#e57373}
@@ -373,9 +375,7 @@ const char kScript[] = R"JS(
   // Chunks become links when the browser starts to lay them out, as they come near the view;
   // the early script in the head has queued those that did so before this script ran.
   function near(target) {
-    if (target.classList.contains('c')) { materialise(target); return; }
-    var inner = target.getElementsByClassName('c');
-    for (var i = 0; i < inner.length; i++) materialise(inner[i]);
+    if (target.classList.contains('c')) materialise(target);
   }
   var hook = window.qvNear;
   if (hook && hook.supported) {
@@ -388,23 +388,26 @@ const char kScript[] = R"JS(
     chunks.forEach(function (chunk) { observer.observe(chunk); });
   }
 
-  // Every occurrence of every object, from the link tables (most chunks have no elements for
-  // their links), gathered once on the first click.
-  var occurrences = null;
+  // Every occurrence of an object, from the link tables (most chunks have no elements for
+  // their links). Only chunks whose text holds the name, or that name objects apart from their
+  // text, are looked at.
+  var occurrences = new Map();
   function occurrencesOf(key) {
-    if (!occurrences) {
-      occurrences = new Map();
-      chunks.forEach(function (chunk) {
-        var links = linksOf(chunk);
-        if (!links.length) return;
-        var text = chunk.textContent;
-        links.forEach(function (link) {
-          var list = occurrences.get(keyOf(link, text));
-          if (list) list.push(link); else occurrences.set(link.key, [link]);
-        });
-      });
+    var found = occurrences.get(key);
+    if (found) return found;
+    found = [];
+    var name = key.slice(key.indexOf('\n') + 1);
+    for (var c = 0; c < chunks.length; c++) {
+      var chunk = chunks[c];
+      if (!chunk.hasAttribute('data-a')) continue;
+      var text = chunk.textContent;
+      if (text.indexOf(name) < 0 && !chunk.hasAttribute('data-o')) continue;
+      var links = linksOf(chunk);
+      for (var i = 0; i < links.length; i++)
+        if (keyOf(links[i], text) === key) found.push(links[i]);
     }
-    return occurrences.get(key) || [];
+    occurrences.set(key, found);
+    return found;
   }
   function lineOf(link, texts) {
     var text = texts.get(link.chunk);

@@ -192,11 +192,67 @@ void HtmlSink::CloseChunk() {
   Emit(m_chunk);
   Emit("</div>");
   m_chunk.clear();
+  if (m_listing == Listing::None) {
+    AddGroupRows(lines, lines);
+    CloseGroupIfFull();
+  }
+}
+
+void HtmlSink::Output(const std::string &html) {
+  if (m_groupWritten) {
+    m_out.Write(html);
+    return;
+  }
+  m_group += html;
+  if (m_group.size() > kGroupBytesHeld)
+    StartGroupOutput();
+}
+
+void HtmlSink::AddGroupRows(unsigned long long rows, unsigned long long failingRows) {
+  m_groupRows += rows;
+  m_groupFailingRows += failingRows;
+}
+
+void HtmlSink::CloseGroupIfFull() {
+  if (m_groupRows >= kGroupRows || m_group.size() >= kGroupBytes)
+    CloseGroup();
+}
+
+void HtmlSink::StartGroupOutput() {
+  // Held too long: the height is what the group has shown so far, and the lines of a listing
+  // still open.
+  unsigned long long rows = m_groupRows, failingRows = m_groupFailingRows;
+  if (m_listing != Listing::None) {
+    const unsigned long long lines = m_line - m_listingFirstLine;
+    rows += lines;
+    if (m_listingFlag)
+      failingRows += lines;
+  }
+  std::string start = "<div class=\"g\" style=\"--n:";
+  AppendNumber(start, rows);
+  start += ";--f:";
+  AppendNumber(start, failingRows);
+  start += "\">";
+  m_out.Write(start);
+  m_out.Write(m_group);
+  m_group.clear();
+  m_groupWritten = true;
+}
+
+void HtmlSink::CloseGroup() {
+  if (!m_groupWritten && m_group.empty())
+    return;
+  if (!m_groupWritten)
+    StartGroupOutput();
+  m_out.Write("</div>", 6);
+  m_groupWritten = false;
+  m_groupRows = 0;
+  m_groupFailingRows = 0;
 }
 
 void HtmlSink::Emit(const std::string &html) {
   if (!m_listingHeld) {
-    m_out.Write(html);
+    Output(html);
     return;
   }
   m_listingHtml += html;
@@ -225,10 +281,10 @@ void HtmlSink::WriteListingStart() {
   start += " style=\"--n:";
   AppendNumber(start, lines);
   start += "\">";
-  m_out.Write(start);
-  m_out.Write(m_listingHtml);
-  m_listingHtml.clear();
   m_listingHeld = false;
+  Output(start);
+  Output(m_listingHtml);
+  m_listingHtml.clear();
 }
 
 void HtmlSink::CloseListing() {
@@ -238,8 +294,12 @@ void HtmlSink::CloseListing() {
   Emit("</div>");
   if (m_listingHeld)
     WriteListingStart();
-  m_out.Write("</div>", 6);
+  Output("</div>");
   m_listing = Listing::None;
+  const unsigned long long lines = m_line - m_listingFirstLine + (m_atLineStart ? 0 : 1);
+  const unsigned long long rows = m_listingCard && lines < kCardRows ? kCardRows : lines;
+  AddGroupRows(rows, m_listingFlag ? rows : 0);
+  CloseGroupIfFull();
 }
 
 void HtmlSink::EndLine() {
@@ -433,12 +493,17 @@ void HtmlSink::AddImprovementWizard(const Qv_PathData &path) {
     m_listingCard = true;
   }
   Emit(m_scratch);
+  if (m_listing == Listing::None) {
+    AddGroupRows(kSoloCardRows, kSoloCardRows);
+    CloseGroupIfFull();
+  }
   m_out.CheckWritten();
 }
 
 void HtmlSink::Finish(bool complete) {
   CloseListing();
   CloseChunk();
+  CloseGroup();
   std::string tail;
   AppendHtmlPageEnd(tail, complete, m_kinds);
   m_out.Write(tail);

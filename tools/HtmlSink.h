@@ -28,6 +28,19 @@ public:
   // Distinct link kinds a page names; a link of any further kind is shown as plain text. The
   // formatter uses a handful.
   static constexpr size_t kMaxLinkKinds = 64;
+  // The pane's text is cut into groups of about this many rows, each written when it ends with
+  // its height as the browser's placeholder: the browser then lays out only the groups near the
+  // view, and a few hundred groups rather than tens of thousands of blocks when it places them.
+  static constexpr unsigned long long kGroupRows = 2000;
+  // A group is also ended, between blocks, past this size...
+  static constexpr size_t kGroupBytes = 256 * 1024;
+  // ... and written on (with the rows seen so far as its height) when one block makes it grow
+  // past this size.
+  static constexpr size_t kGroupBytesHeld = 2 * 1024 * 1024;
+  // Rows of placeholder height of an advice card: beside a listing (the listing is at least as
+  // tall), and on its own.
+  static constexpr unsigned kCardRows = 17;
+  static constexpr unsigned kSoloCardRows = 13;
   // A listing is held until it ends, so that its opening tag can carry its size: the browser
   // then skips the layout of every listing out of view, whole. A longer listing is written on.
   static constexpr size_t kListingBytes = 1024 * 1024;
@@ -59,6 +72,13 @@ private:
   void CloseListing();
   // Writes page HTML, or holds it while a listing is open.
   void Emit(const std::string &html);
+  // Adds page HTML to the open group.
+  void Output(const std::string &html);
+  // Counts rows of the group's height: all of them, and those shown in the failing-only view.
+  void AddGroupRows(unsigned long long rows, unsigned long long failingRows);
+  void CloseGroupIfFull();
+  void StartGroupOutput();
+  void CloseGroup();
   void WriteListingStart();
   // Appends a marker element to the open chunk.
   void Marker(const char *kind, const char *idPrefix, unsigned long id, const StringBase &title,
@@ -78,6 +98,11 @@ private:
   unsigned long long m_chunkUnits = 0; // UTF-16 code units of the open chunk's text
   unsigned long long m_linkEnd = 0;    // where the chunk's last link ends, in the same units
   std::vector<std::string> m_kinds;
+  // The open group's HTML, written when the group ends (or grows too big to hold).
+  std::string m_group;
+  bool m_groupWritten = false; // the group's opening tag is written: HTML goes straight out
+  unsigned long long m_groupRows = 0;
+  unsigned long long m_groupFailingRows = 0;
   unsigned long long m_chunkFirstLine = 1;
   unsigned m_chunkLines = 0;
   unsigned long long m_line = 1; // line number of the line being written

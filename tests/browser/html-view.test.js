@@ -319,7 +319,7 @@ test('the failing-only switch hides the listings that are not flagged', async ()
   const hidden = await visibility();
   assert.deepEqual(hidden.map(([, shown]) => shown), hidden.map(([failing]) => failing));
   // Text outside the listings stays: every chunk that is not in a listing is still shown.
-  assert.ok(await page.$$eval('#report > .c', (list) => list.every((c) => c.offsetParent !== null)));
+  assert.ok(await page.$$eval('#report .c:not(.ls .c)', (list) => list.every((c) => c.offsetParent !== null)));
   await page.screenshot({ path: path.join(buildDir, 'html-view-failing.png') });
 
   await page.click('label.switch');

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "HtmlSink.h"
 #include "Qv_PathDataImpl.h"
@@ -154,6 +156,65 @@ TEST(HtmlSink, LinkTablesCountWhatTheBrowserReadsAndKeepOnlyObjectsThatDiffer) {
                       "&quot;\\&quot;q\\&quot;&quot;]\">"));
   // The kind names are data for the script; a '<' in them could not end its element.
   EXPECT_NE(std::string::npos, page.find("[\"net\",\"netpath\",\"bel\"]</script>"));
+}
+
+TEST(HtmlSink, GroupsTheTextWithItsHeightInBothViews) {
+  std::string text;
+  for (unsigned long long i = 0; i < HtmlSink::kGroupRows + 10; ++i)
+    text += "line\n";
+  const std::string page = CaptureOutput([&](OutputFile &out) {
+    HtmlSink sink(out, "groups.xml");
+    sink.AddText(StringBase(text));
+    sink.AddIndex(" -0.100ns a   to   b", true);
+    sink.AddText(StringBase("l1\nl2\n" + kRule + "\n"));
+    sink.AddIndex("  0.200ns c   to   d", false);
+    sink.AddText(StringBase("m1\n" + kRule + "\n"));
+    sink.Finish(true);
+  });
+  EXPECT_EQ(2, Count(page, "<div class=\"g\""));
+  const std::string rows = std::to_string(HtmlSink::kGroupRows);
+  EXPECT_NE(std::string::npos,
+            page.find("<div class=\"g\" style=\"--n:" + rows + ";--f:" + rows + "\">"));
+  // Ten lines, then three of a failing listing, then two of a passing one the failing-only
+  // view hides.
+  EXPECT_NE(std::string::npos, page.find("<div class=\"g\" style=\"--n:15;--f:13\">"));
+  EXPECT_EQ(Count(page, "<div"), Count(page, "</div>"));
+
+  // A listing too big to hold goes out as it comes, its group with it: memory stays bounded.
+  char directory[] = "/tmp/qv_html_groups_XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(directory));
+  const std::string target = std::string(directory) + "/page.html";
+  const std::string line = std::string(99, 'x') + "\n";
+  {
+    OutputFile out;
+    std::string error;
+    ASSERT_TRUE(out.OpenReplacing(target, error)) << error;
+    HtmlSink sink(out, "big.xml");
+    sink.AddIndex("Delay:     0.842ns n", false);
+    for (size_t size = 0; size < 3 * HtmlSink::kGroupBytesHeld; size += line.size())
+      sink.AddText(StringBase(line));
+    out.Flush();
+    // Nothing but the temporary file beside the target holds the page so far.
+    size_t written = 0;
+    struct stat status;
+    DIR *dir = opendir(directory);
+    while (dirent *entry = readdir(dir))
+      if (entry->d_name[0] != '.' &&
+          stat((std::string(directory) + "/" + entry->d_name).c_str(), &status) == 0)
+        written += static_cast<size_t>(status.st_size);
+    closedir(dir);
+    EXPECT_LT(HtmlSink::kGroupBytesHeld, written);
+    sink.AddText(StringBase(kRule + "\n"));
+    sink.Finish(true);
+    ASSERT_TRUE(out.Finish(true, error)) << error;
+  }
+  std::ifstream in(target, std::ios::binary);
+  std::stringstream big;
+  big << in.rdbuf();
+  EXPECT_EQ(1, Count(big.str(), "<div class=\"g\""));
+  EXPECT_EQ(Count(big.str(), "<div"), Count(big.str(), "</div>"));
+  std::remove(target.c_str());
+  rmdir(directory);
 }
 
 TEST(HtmlSink, CutsLongTextIntoChunksThatKnowTheirLines) {
