@@ -129,6 +129,10 @@ const char kEarlyScript[] = R"JS(
   // The text is laid out once, when all of it is in, rather than again and again as it
   // arrives: that is what makes a large report slow to open.
   document.documentElement.classList.add('qv-loading');
+  // A page cut short (its writer killed) has no script at the end: show its text all the same.
+  document.addEventListener('DOMContentLoaded', function () {
+    document.documentElement.classList.remove('qv-loading');
+  });
   var hook = window.qvNear = {queue: [], handle: null,
                               supported: 'ContentVisibilityAutoStateChangeEvent' in window};
   document.addEventListener('contentvisibilityautostatechange', function (e) {

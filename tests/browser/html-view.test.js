@@ -146,6 +146,31 @@ test('links become elements near the view, each over its own text', async () => 
   assert.equal(shown, run('text', reportXml).toString('utf8'));
 });
 
+test('without visibility events, links come from an intersection observer', async () => {
+  const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
+  await context.addInitScript(() => { delete window.ContentVisibilityAutoStateChangeEvent; });
+  const other = await context.newPage();
+  const failures = [];
+  other.on('pageerror', (error) => failures.push(error.message));
+  const file = path.join(workDir, 'fallback.html');
+  fs.writeFileSync(file, run('html', reportXml));
+  await other.goto('file://' + file);
+  await other.waitForSelector('html[data-ready]');
+  assert.equal(await other.evaluate(() => window.qvNear.supported), false);
+  await other.waitForSelector('#report a[data-k]', { timeout: 10000 });
+  const saved = page;
+  page = other;
+  try {
+    await scrollThrough();
+    assert.deepEqual(await shownLinks(), sinkCalls.filter((call) => call.call === 'AddLink')
+      .map((call) => [call.target, call.text]));
+  } finally {
+    page = saved;
+    await context.close();
+  }
+  assert.deepEqual(failures, []);
+});
+
 test('the outline nests the subtopics and marks the failing ones', async () => {
   const subtopics = sinkCalls.filter((call) => call.call === 'BeginSubtopic');
   const outline = await page.evaluate(() =>
@@ -346,6 +371,14 @@ test('markup, carriage returns and other scripts show as text, links over them t
   const links = events(xml).filter((call) => call.call === 'AddLink');
   assert.equal(links.length, 3);
   assert.deepEqual(await shownLinks(), links.map((call) => [call.target, call.text]));
+
+  // A page cut short, without its script, still shows the text it has.
+  const whole = run('html', reportXml);
+  const cut = path.join(workDir, 'cut.html');
+  fs.writeFileSync(cut, whole.subarray(0, whole.indexOf('</main>') - 200));
+  await page.goto('file://' + cut);
+  await page.waitForLoadState('domcontentloaded');
+  assert.ok(await page.evaluate(() => document.getElementById('report').offsetHeight > 1000));
   await openPage(reportXml, 'demo.html');
 });
 

@@ -73,6 +73,15 @@ after(async () => {
     await browser.close();
 });
 
+// True when the element's top is inside the visible part of the report pane.
+function inView(selector) {
+  return page.evaluate((selector) => {
+    const pane = document.getElementById('pane').getBoundingClientRect();
+    const box = document.querySelector(selector).getBoundingClientRect();
+    return box.top >= pane.top - 1 && box.top < pane.bottom;
+  }, selector);
+}
+
 // Resolves after the browser has painted twice: what the reader sees is on the screen.
 function painted() {
   return page.evaluate(() => new Promise((resolve) =>
@@ -120,5 +129,17 @@ test('about 20 MB of text opens within the bound and stays responsive', async ()
   console.log(`# a net's places listed in ${clickMs} ms`);
   assert.ok(clickMs < boundMs / 3, `listing a net's places took ${clickMs} ms`);
   assert.ok(await page.locator('#report a.hl').count() >= 1);
+
+  // Places far from the view are reached: the last place of the net, and a section near the end
+  // through the outline.
+  await page.click('#object-places li >> nth=-1');
+  assert.ok(await inView('#report a.cur'), 'the last place of the net is in view');
+  const section = await page.evaluate(() => {
+    const links = document.querySelectorAll('#outline a');
+    const link = links[Math.floor(links.length * 0.9)];
+    link.click();
+    return link.getAttribute('href');
+  });
+  assert.ok(await inView(section), `outline entry ${section} is in view`);
   assert.deepEqual(errors, []);
 });
