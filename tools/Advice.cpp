@@ -424,6 +424,8 @@ void AdviceSink::AddImprovementWizard(const Qv_PathData &path) {
   m_text.clear();
   AppendAdviceText(m_text, ++m_paths, BuildAdvice(path, m_watcher.Facts()));
   m_out.Write(m_text);
+  // Stop the formatting at the first failed write rather than advise nobody on the rest.
+  m_out.CheckWritten();
 }
 
 void AdviceSink::Finish(bool complete) {

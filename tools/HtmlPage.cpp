@@ -1,6 +1,7 @@
 #include "HtmlPage.h"
 
 #include "HtmlSink.h"
+#include "Sinks.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ body{display:flex;flex-direction:column;font:14px/1.45 var(--sans);color:var(--i
 .tree .fail>a::before,.list .f>a::before{content:"";display:inline-block;width:7px;height:7px;border-radius:50%;background:var(--fail);margin-right:7px;vertical-align:1px}
 .list a{font:12px/1.6 var(--mono);white-space:pre}
 .list .f>a{color:var(--fail);font-weight:600}
-.fo .list .pass{display:none}
+.list.fo .pass{display:none}
 .filter{display:block;margin:2px 14px 8px;width:calc(100% - 28px);padding:6px 9px;border:1px solid #c9d1db;border-radius:6px;font:inherit;font-size:13px}
 .filter:focus{outline:2px solid #b6d0fb;border-color:var(--accent)}
 .counts{display:flex;gap:8px;padding:2px 14px 8px}
@@ -62,13 +63,17 @@ body{display:flex;flex-direction:column;font:14px/1.45 var(--sans);color:var(--i
 .obj pre{margin:4px 14px 8px;padding:8px;background:#f6f7f9;border-radius:6px;font:12px/1.5 var(--mono);white-space:pre-wrap}
 .obj .list a{display:flex;gap:8px;font-family:var(--sans);font-size:12.5px;white-space:normal}
 .obj .ln{flex:none;min-width:74px;color:var(--muted);font:12px var(--mono)}
+.qv-loading #report{display:none}
+.qv-loading #pane::before{content:"Loading the report\2026";display:block;padding:14px 24px;color:var(--muted)}
 #pane{flex:1;overflow:auto;background:#fff;min-width:0;position:relative}
 #report{font:13px/18px var(--mono);white-space:pre;tab-size:8;padding:14px 24px 45vh;width:max-content;min-width:100%}
+.g{content-visibility:auto;contain-intrinsic-size:100ch calc(var(--n) * var(--lh))}
+#report.fo .g{contain-intrinsic-size:100ch calc(var(--f) * var(--lh))}
 .c{content-visibility:auto;contain-intrinsic-size:auto 100ch auto calc(var(--n) * var(--lh))}
 .ls{content-visibility:auto;contain-intrinsic-size:auto 100ch auto calc(var(--n) * var(--lh));display:grid;grid-template-columns:max-content auto;grid-template-rows:auto 1fr;justify-content:start;margin-left:-14px;padding-left:11px;border-left:3px solid transparent}
 .ls.f{border-left-color:#e57373}
 .ls.w{contain-intrinsic-size:auto 100ch auto max(calc(var(--n) * var(--lh)), 300px)}
-.fo .ls:not(.f){display:none}
+#report.fo .ls:not(.f){display:none}
 .lh{grid-area:1/1}
 .lb{grid-area:2/1}
 #report a[data-k]{color:var(--link);text-decoration:none;cursor:pointer;border-radius:2px}
@@ -117,10 +122,31 @@ const char kFrameMiddle[] = R"HTML(<span class="stats" id="stats"></span>
 </nav>
 <main id="pane"><div id="report">)HTML";
 
+// Runs before the report text arrives. The browser says when it starts to lay out a chunk
+// (it comes near the view), and the page's script turns that chunk's links into elements then.
+const char kEarlyScript[] = R"JS(
+(function () {
+  // The text is laid out once, when all of it is in, rather than again and again as it
+  // arrives: that is what makes a large report slow to open.
+  document.documentElement.classList.add('qv-loading');
+  // A page cut short (its writer killed) has no script at the end: show its text all the same.
+  document.addEventListener('DOMContentLoaded', function () {
+    document.documentElement.classList.remove('qv-loading');
+  });
+  var hook = window.qvNear = {queue: [], handle: null,
+                              supported: 'ContentVisibilityAutoStateChangeEvent' in window};
+  document.addEventListener('contentvisibilityautostatechange', function (e) {
+    if (e.skipped) return;
+    if (hook.handle) hook.handle(e.target); else hook.queue.push(e.target);
+  }, true);
+})();
+)JS";
+
 const char kScript[] = R"JS(
 (function () {
   'use strict';
-  var doc = document, report = doc.getElementById('report');
+  var doc = document, report = doc.getElementById('report'), pane = doc.getElementById('pane');
+  doc.documentElement.classList.remove('qv-loading');
   function byId(id) { return doc.getElementById(id); }
   function make(tag, cls, text) {
     var e = doc.createElement(tag);
@@ -129,13 +155,15 @@ const char kScript[] = R"JS(
     return e;
   }
   function count(n) { return n.toLocaleString('en-US'); }
+  var kinds = JSON.parse(byId('qv-kinds').textContent);
+  var chunks = Array.prototype.slice.call(report.getElementsByClassName('c'));
   var subtopics = Array.prototype.slice.call(report.getElementsByClassName('st'));
   var entries = Array.prototype.slice.call(report.getElementsByClassName('ix'));
   var messages = Array.prototype.slice.call(report.getElementsByClassName('ms'));
   var listings = report.getElementsByClassName('ls');
   var failing = report.querySelectorAll('.ls.f').length;
   var cards = report.getElementsByClassName('adv').length;
-  var failingOnly = byId('failing-only');
+  var failingOnly = byId('failing-only'), indexList = byId('index-list');
 
   // Tabs.
   var tabs = doc.querySelectorAll('.tabs button');
@@ -150,19 +178,19 @@ const char kScript[] = R"JS(
   for (var t = 0; t < tabs.length; t++)
     tabs[t].addEventListener('click', function () { showTab(this.getAttribute('data-tab')); });
 
-  // Scrolling to a place: a listing glows, a marker lights its line.
-  var current = null;
-  function setCurrent(link) {
-    if (current) current.classList.remove('cur');
-    current = link;
-    if (link) link.classList.add('cur');
+  // The failing-only view: one class on the pane and one on the index, so that the style
+  // sheet hides the listings without touching each.
+  function setFailingOnly(on) {
+    failingOnly.checked = on;
+    report.classList.toggle('fo', on);
+    indexList.classList.toggle('fo', on);
   }
+  failingOnly.addEventListener('change', function () { setFailingOnly(failingOnly.checked); });
+
+  // Scrolling to a place: a listing glows, a marker lights its line.
   function reveal(target) {
     var listing = target.closest('.ls');
-    if (failingOnly.checked && listing && !listing.classList.contains('f')) {
-      failingOnly.checked = false;
-      doc.body.classList.remove('fo');
-    }
+    if (failingOnly.checked && listing && !listing.classList.contains('f')) setFailingOnly(false);
     target.scrollIntoView({block: target.classList.contains('ls') ? 'start' : 'center'});
     var lit = target.classList.contains('ls') || target.tagName === 'A' ? null : target;
     if (lit) {
@@ -210,23 +238,32 @@ const char kScript[] = R"JS(
   });
   if (!subtopics.length) outline.appendChild(make('li', 'muted', 'This report has no sections.'));
 
-  // Index with its filter.
-  var indexList = byId('index-list'), indexItems = [], indexTexts = [];
+  // Index with its filter. One listener serves every entry.
+  var indexItems = [], indexTexts = [];
   var fragment = doc.createDocumentFragment();
-  entries.forEach(function (e) {
+  entries.forEach(function (e, i) {
     var text = e.getAttribute('data-t') || '';
     var cls = e.getAttribute('data-f') === '1' ? 'f' : (e.classList.contains('ls') ? 'pass' : '');
     var item = make('li', cls);
     var link = make('a', null, text || '(no text)');
     link.href = '#' + e.id;
     link.title = text;
-    jump(link, e);
+    link.setAttribute('data-i', i);
     item.appendChild(link);
     fragment.appendChild(item);
     indexItems.push(item);
     indexTexts.push(text.toLowerCase());
   });
   indexList.appendChild(fragment);
+  indexList.addEventListener('click', function (e) {
+    var link = e.target.closest('a[data-i]');
+    if (!link) return;
+    e.preventDefault();
+    reveal(entries[+link.getAttribute('data-i')]);
+    var old = indexList.querySelector('a.cur');
+    if (old) old.classList.remove('cur');
+    link.classList.add('cur');
+  });
   byId('n-index').textContent = count(entries.length);
   var filter = byId('filter'), filterTimer = 0;
   function applyFilter() {
@@ -247,10 +284,10 @@ const char kScript[] = R"JS(
   });
 
   // Messages, counted by kind.
-  var kinds = {'1': ['w', 'Warning', 0], '7': ['i', 'Info', 0]};
+  var messageKinds = {'1': ['w', 'Warning', 0], '7': ['i', 'Info', 0]};
   var messageList = byId('message-list');
   messages.forEach(function (m) {
-    var kind = kinds[m.getAttribute('data-y')] || ['i', 'Message', 0];
+    var kind = messageKinds[m.getAttribute('data-y')] || ['i', 'Message', 0];
     kind[2]++;
     var item = make('li'), link = make('a');
     link.appendChild(make('span', 'badge ' + kind[0], kind[1]));
@@ -261,8 +298,8 @@ const char kScript[] = R"JS(
     messageList.appendChild(item);
   });
   var counts = byId('message-counts');
-  counts.appendChild(make('span', 'badge w', count(kinds['1'][2]) + ' warnings'));
-  counts.appendChild(make('span', 'badge i', count(kinds['7'][2]) + ' information'));
+  counts.appendChild(make('span', 'badge w', count(messageKinds['1'][2]) + ' warnings'));
+  counts.appendChild(make('span', 'badge i', count(messageKinds['7'][2]) + ' information'));
   if (!messages.length) messageList.appendChild(make('li', 'muted', 'No warnings or information.'));
   byId('n-messages').textContent = count(messages.length);
 
@@ -272,31 +309,116 @@ const char kScript[] = R"JS(
   stat(count(listings.length) + ' listings');
   stat(count(failing) + ' failing', failing > 0);
   stat(count(cards) + ' advice');
-  stat(count(kinds['1'][2]) + ' warnings', kinds['1'][2] > 0);
+  stat(count(messageKinds['1'][2]) + ' warnings', messageKinds['1'][2] > 0);
 
-  failingOnly.addEventListener('change', function () {
-    doc.body.classList.toggle('fo', failingOnly.checked);
-  });
-
-  // Names: every occurrence of the clicked object, highlighted and listed with its place.
-  var kindNames = {net: 'Net', netpath: 'Net', bel: 'BEL', comp: 'Comp', design: 'Design',
-                   path: 'Path', delayNameHelp: 'Delay type'};
-  function identity(a) {
-    var k = a.getAttribute('data-k'), o = a.getAttribute('data-o');
-    if (k === 'netpath') return 'net\n' + a.textContent;
-    if (k === 'net' || k === 'bel' || k === 'comp' || k === 'design')
-      return k + '\n' + (o === null ? a.textContent : o);
-    return k + '\n' + a.textContent;
+  // Links. A chunk's data-a lists its links as gap, length and code triples (UTF-16 offsets
+  // into the chunk's text, each gap from the end of the previous link); the code is the kind's
+  // index times two, plus one when the link's object comes next from data-o.
+  function linksOf(chunk) {
+    if (chunk.qvLinks) return chunk.qvLinks;
+    var links = chunk.qvLinks = [], table = chunk.getAttribute('data-a');
+    if (!table) return links;
+    var n = table.split(','), objects = JSON.parse(chunk.getAttribute('data-o') || '[]');
+    for (var i = 0, at = 0, o = 0; i + 2 < n.length; i += 3) {
+      var start = at + Number(n[i]), end = start + Number(n[i + 1]), code = Number(n[i + 2]);
+      links.push({chunk: chunk, start: start, end: end, kind: kinds[code >> 1],
+                  object: code & 1 ? objects[o++] : null, key: null, el: null});
+      at = end;
+    }
+    return links;
   }
-  function lineOf(node) {
-    var chunk = node.closest('.c');
-    if (!chunk) return 0;
-    var range = doc.createRange();
-    range.setStart(chunk, 0);
-    range.setEndBefore(node);
-    var text = range.toString(), n = 0, at = -1;
-    while ((at = text.indexOf('\n', at + 1)) !== -1) n++;
-    return parseInt(chunk.getAttribute('data-l'), 10) + n;
+  // The object a link names: its kind and name (a delay table's net is a net).
+  function keyOf(link, text) {
+    if (link.key === null) {
+      var name = text.slice(link.start, link.end), k = link.kind;
+      if (k === 'netpath') link.key = 'net\n' + name;
+      else if (link.object !== null && (k === 'net' || k === 'bel' || k === 'comp' || k === 'design'))
+        link.key = k + '\n' + link.object;
+      else link.key = k + '\n' + name;
+    }
+    return link.key;
+  }
+  var selectedKey = null, current = null, lit = [];
+  function setCurrent(link) {
+    if (current && current.el) current.el.classList.remove('cur');
+    current = link;
+    if (link && link.el) link.el.classList.add('cur');
+  }
+  // Turns a chunk's links into elements, leaving its text as it is.
+  function materialise(chunk) {
+    if (chunk.qvShown) return;
+    chunk.qvShown = true;
+    var links = linksOf(chunk);
+    if (!links.length) return;
+    chunk.normalize();
+    var text = selectedKey === null ? null : chunk.textContent;
+    var node = chunk.firstChild, nodeStart = 0;
+    for (var i = 0; i < links.length && node;) {
+      if (node.nodeType !== 3) { node = node.nextSibling; continue; }
+      var link = links[i], length = node.data.length;
+      if (link.start >= nodeStart + length) { nodeStart += length; node = node.nextSibling; continue; }
+      if (link.start < nodeStart) { i++; continue; }
+      if (link.start > nodeStart) {
+        node = node.splitText(link.start - nodeStart);
+        nodeStart = link.start;
+      }
+      var rest = link.end < nodeStart + node.data.length ? node.splitText(link.end - nodeStart) : null;
+      var a = doc.createElement('a');
+      a.setAttribute('data-k', link.kind);
+      if (text !== null && keyOf(link, text) === selectedKey) a.className = 'hl';
+      if (link === current) a.classList.add('cur');
+      chunk.insertBefore(a, node);
+      a.appendChild(node);
+      link.el = a;
+      a.qvLink = link;
+      nodeStart = link.end;
+      node = rest || a.nextSibling;
+      i++;
+    }
+  }
+  // Chunks become links when the browser starts to lay them out, as they come near the view;
+  // the early script in the head has queued those that did so before this script ran.
+  function near(target) {
+    if (target.classList.contains('c')) materialise(target);
+  }
+  var hook = window.qvNear;
+  if (hook && hook.supported) {
+    hook.handle = near;
+    hook.queue.splice(0).forEach(near);
+  } else {
+    var observer = new IntersectionObserver(function (seen) {
+      seen.forEach(function (s) { if (s.isIntersecting) { materialise(s.target); observer.unobserve(s.target); } });
+    }, {root: pane, rootMargin: '100% 0px'});
+    chunks.forEach(function (chunk) { observer.observe(chunk); });
+  }
+
+  // Every occurrence of an object, from the link tables (most chunks have no elements for
+  // their links). Only chunks whose text holds the name, or that name objects apart from their
+  // text, are looked at.
+  var occurrences = new Map();
+  function occurrencesOf(key) {
+    var found = occurrences.get(key);
+    if (found) return found;
+    found = [];
+    var name = key.slice(key.indexOf('\n') + 1);
+    for (var c = 0; c < chunks.length; c++) {
+      var chunk = chunks[c];
+      if (!chunk.hasAttribute('data-a')) continue;
+      var text = chunk.textContent;
+      if (text.indexOf(name) < 0 && !chunk.hasAttribute('data-o')) continue;
+      var links = linksOf(chunk);
+      for (var i = 0; i < links.length; i++)
+        if (keyOf(links[i], text) === key) found.push(links[i]);
+    }
+    occurrences.set(key, found);
+    return found;
+  }
+  function lineOf(link, texts) {
+    var text = texts.get(link.chunk);
+    if (text === undefined) texts.set(link.chunk, text = link.chunk.textContent);
+    var n = 0;
+    for (var at = text.indexOf('\n'); at !== -1 && at < link.start; at = text.indexOf('\n', at + 1)) n++;
+    return parseInt(link.chunk.getAttribute('data-l'), 10) + n;
   }
   function sectionAt(line) {
     var lo = 0, hi = subtopics.length - 1, found = null;
@@ -307,51 +429,55 @@ const char kScript[] = R"JS(
     }
     return found ? found.getAttribute('data-t') : '';
   }
-  var links = null, lit = [];
+  function showLink(link) {
+    materialise(link.chunk);
+    setCurrent(link);
+    reveal(link.el);
+  }
+  var kindNames = {net: 'Net', netpath: 'Net', bel: 'BEL', comp: 'Comp', design: 'Design',
+                   path: 'Path', delayNameHelp: 'Delay type'};
   var placesShown = 1000;
-  function select(a) {
-    if (!links) links = report.querySelectorAll('a[data-k]');
-    lit.forEach(function (x) { x.classList.remove('hl'); });
-    setCurrent(null);
-    var id = identity(a), k = a.getAttribute('data-k');
-    lit = [];
-    for (var i = 0; i < links.length; i++) {
-      var x = links[i];
-      if (identity(x) === id) { x.classList.add('hl'); lit.push(x); }
-    }
-    setCurrent(a);
+  function select(link) {
+    lit.forEach(function (x) { if (x.el) x.el.classList.remove('hl'); });
+    var key = keyOf(link, link.chunk.textContent);
+    lit = occurrencesOf(key);
+    selectedKey = key;
+    lit.forEach(function (x) { if (x.el) x.el.classList.add('hl'); });
+    setCurrent(link);
     var panel = byId('object');
     panel.textContent = '';
     byId('object-hint').hidden = true;
-    panel.appendChild(make('h3', null, kindNames[k] || k));
-    panel.appendChild(make('div', 'name', id.slice(id.indexOf('\n') + 1)));
+    panel.appendChild(make('h3', null, kindNames[link.kind] || link.kind));
+    panel.appendChild(make('div', 'name', key.slice(key.indexOf('\n') + 1)));
     panel.appendChild(make('p', 'muted', count(lit.length) + (lit.length === 1 ? ' occurrence' : ' occurrences') +
         (lit.length > placesShown ? ' (the first ' + count(placesShown) + ' listed)' : '')));
-    var list = make('ul', 'list');
+    var list = make('ul', 'list'), texts = new Map();
     list.id = 'object-places';
-    lit.slice(0, placesShown).forEach(function (x) {
-      var line = lineOf(x), listing = x.closest('.ls');
+    lit.slice(0, placesShown).forEach(function (x, i) {
+      var line = lineOf(x, texts), listing = x.chunk.closest('.ls');
       var where = listing ? (listing.getAttribute('data-t') || '').trim() : sectionAt(line);
-      var item = make('li'), link = make('a');
-      link.appendChild(make('span', 'ln', 'line ' + count(line)));
-      link.appendChild(doc.createTextNode(where));
-      link.href = '#';
-      link.addEventListener('click', function (e) {
-        e.preventDefault();
-        setCurrent(x);
-        reveal(x);
-      });
-      item.appendChild(link);
+      var item = make('li'), place = make('a');
+      place.appendChild(make('span', 'ln', 'line ' + count(line)));
+      place.appendChild(doc.createTextNode(where));
+      place.href = '#';
+      place.setAttribute('data-p', i);
+      item.appendChild(place);
       list.appendChild(item);
+    });
+    list.addEventListener('click', function (e) {
+      var place = e.target.closest('a[data-p]');
+      if (!place) return;
+      e.preventDefault();
+      showLink(lit[+place.getAttribute('data-p')]);
     });
     panel.appendChild(list);
     showTab('object');
   }
   report.addEventListener('click', function (e) {
     var a = e.target.closest && e.target.closest('a[data-k]');
-    if (!a || !report.contains(a)) return;
+    if (!a || !a.qvLink) return;
     e.preventDefault();
-    select(a);
+    select(a.qvLink);
   });
 
   doc.documentElement.setAttribute('data-ready', String(Math.round(performance.now())));
@@ -369,7 +495,9 @@ void AppendHtmlPageStart(std::string &out, const std::string &title) {
   AppendHtmlEscaped(out, title.data(), title.size(), false);
   out += " &middot; timing report</title>\n<style>";
   out += kStyle;
-  out += "</style>\n</head>\n<body>\n";
+  out += "</style>\n<script>";
+  out += kEarlyScript;
+  out += "</script>\n</head>\n<body>\n";
   out += kFrameStart;
   out += "<span class=\"file\">";
   AppendHtmlEscaped(out, title.data(), title.size(), false);
@@ -377,12 +505,27 @@ void AppendHtmlPageStart(std::string &out, const std::string &title) {
   out += kFrameMiddle;
 }
 
-void AppendHtmlPageEnd(std::string &out, bool complete) {
+void AppendHtmlPageEnd(std::string &out, bool complete, const std::vector<std::string> &linkKinds) {
   out += "</div>";
   if (!complete)
     out += "<div class=\"notice\" role=\"alert\">The report ends here: the rest of the file could "
            "not be read.</div>";
-  out += "</main>\n</div>\n<script>";
+  out += "</main>\n</div>\n<script type=\"application/json\" id=\"qv-kinds\">";
+  // JSON inside a script element: no '<' may start a closing tag.
+  std::string kinds = "[";
+  for (size_t i = 0; i < linkKinds.size(); ++i) {
+    if (i)
+      kinds += ',';
+    AppendJsonString(kinds, linkKinds[i].data(), linkKinds[i].size());
+  }
+  kinds += ']';
+  for (char c : kinds) {
+    if (c == '<')
+      out += "\\u003c";
+    else
+      out += c;
+  }
+  out += "</script>\n<script>";
   out += kScript;
   out += "</script>\n</body>\n</html>\n";
 }

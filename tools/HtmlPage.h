@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Everything before the report text; title is the report's file name.
 void AppendHtmlPageStart(std::string &out, const std::string &title);
-// Everything after it; complete false adds a notice that the report ends early.
-void AppendHtmlPageEnd(std::string &out, bool complete);
+// Everything after it; complete false adds a notice that the report ends early. linkKinds: the
+// link kinds the chunks' link tables refer to by index.
+void AppendHtmlPageEnd(std::string &out, bool complete, const std::vector<std::string> &linkKinds);

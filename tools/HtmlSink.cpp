@@ -85,6 +85,28 @@ void AppendHtmlEscaped(std::string &out, const char *data, size_t size, bool quo
   }
 }
 
+size_t HtmlTextUtf16Length(const char *data, size_t size) {
+  const unsigned char *bytes = reinterpret_cast<const unsigned char *>(data);
+  size_t units = 0;
+  for (size_t i = 0; i < size; ++units) {
+    if (bytes[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    // A broken byte is one U+FFFD; a four-byte sequence lies outside the basic plane and takes
+    // a surrogate pair.
+    const size_t length = Utf8SequenceLength(bytes + i, size - i);
+    if (length == 0) {
+      ++i;
+      continue;
+    }
+    if (length == 4)
+      ++units;
+    i += length;
+  }
+  return units;
+}
+
 bool IsListingEntry(const std::string &text) {
   size_t i = text.find_first_not_of(' ');
   if (i == std::string::npos)
@@ -130,6 +152,15 @@ void HtmlSink::OpenChunk() {
   m_chunkFirstLine = m_line;
   m_chunkLines = 0;
   m_chunk.clear();
+  m_chunkLinks.clear();
+  m_chunkObjects.clear();
+  m_chunkUnits = 0;
+  m_linkEnd = 0;
+}
+
+void HtmlSink::AppendChunkText(const char *data, size_t size) {
+  AppendHtmlEscaped(m_chunk, data, size, false);
+  m_chunkUnits += HtmlTextUtf16Length(data, size);
 }
 
 void HtmlSink::CloseChunk() {
@@ -142,16 +173,86 @@ void HtmlSink::CloseChunk() {
   AppendNumber(m_scratch, lines);
   m_scratch += "\" data-l=\"";
   AppendNumber(m_scratch, m_chunkFirstLine);
-  m_scratch += "\">";
+  m_scratch += '"';
+  if (!m_chunkLinks.empty()) {
+    m_chunkLinks.pop_back(); // the last comma
+    m_scratch += " data-a=\"";
+    m_scratch += m_chunkLinks;
+    m_scratch += '"';
+  }
+  if (!m_chunkObjects.empty()) {
+    m_chunkObjects.back() = ']';
+    m_chunkObjects.insert(0, 1, '[');
+    m_scratch += " data-o=\"";
+    AppendHtmlEscaped(m_scratch, m_chunkObjects.data(), m_chunkObjects.size(), true);
+    m_scratch += '"';
+  }
+  m_scratch += '>';
   Emit(m_scratch);
   Emit(m_chunk);
   Emit("</div>");
   m_chunk.clear();
+  if (m_listing == Listing::None) {
+    AddGroupRows(lines, lines);
+    CloseGroupIfFull();
+  }
+}
+
+void HtmlSink::Output(const std::string &html) {
+  if (m_groupWritten) {
+    m_out.Write(html);
+    return;
+  }
+  m_group += html;
+  if (m_group.size() > kGroupBytesHeld)
+    StartGroupOutput();
+}
+
+void HtmlSink::AddGroupRows(unsigned long long rows, unsigned long long failingRows) {
+  m_groupRows += rows;
+  m_groupFailingRows += failingRows;
+}
+
+void HtmlSink::CloseGroupIfFull() {
+  if (m_groupRows >= kGroupRows || m_group.size() >= kGroupBytes)
+    CloseGroup();
+}
+
+void HtmlSink::StartGroupOutput() {
+  // Held too long: the height is what the group has shown so far, and the lines of a listing
+  // still open.
+  unsigned long long rows = m_groupRows, failingRows = m_groupFailingRows;
+  if (m_listing != Listing::None) {
+    const unsigned long long lines = m_line - m_listingFirstLine;
+    rows += lines;
+    if (m_listingFlag)
+      failingRows += lines;
+  }
+  std::string start = "<div class=\"g\" style=\"--n:";
+  AppendNumber(start, rows);
+  start += ";--f:";
+  AppendNumber(start, failingRows);
+  start += "\">";
+  m_out.Write(start);
+  m_out.Write(m_group);
+  m_group.clear();
+  m_groupWritten = true;
+}
+
+void HtmlSink::CloseGroup() {
+  if (!m_groupWritten && m_group.empty())
+    return;
+  if (!m_groupWritten)
+    StartGroupOutput();
+  m_out.Write("</div>", 6);
+  m_groupWritten = false;
+  m_groupRows = 0;
+  m_groupFailingRows = 0;
 }
 
 void HtmlSink::Emit(const std::string &html) {
   if (!m_listingHeld) {
-    m_out.Write(html);
+    Output(html);
     return;
   }
   m_listingHtml += html;
@@ -180,10 +281,10 @@ void HtmlSink::WriteListingStart() {
   start += " style=\"--n:";
   AppendNumber(start, lines);
   start += "\">";
-  m_out.Write(start);
-  m_out.Write(m_listingHtml);
-  m_listingHtml.clear();
   m_listingHeld = false;
+  Output(start);
+  Output(m_listingHtml);
+  m_listingHtml.clear();
 }
 
 void HtmlSink::CloseListing() {
@@ -193,8 +294,12 @@ void HtmlSink::CloseListing() {
   Emit("</div>");
   if (m_listingHeld)
     WriteListingStart();
-  m_out.Write("</div>", 6);
+  Output("</div>");
   m_listing = Listing::None;
+  const unsigned long long lines = m_line - m_listingFirstLine + (m_atLineStart ? 0 : 1);
+  const unsigned long long rows = m_listingCard && lines < kCardRows ? kCardRows : lines;
+  AddGroupRows(rows, m_listingFlag ? rows : 0);
+  CloseGroupIfFull();
 }
 
 void HtmlSink::EndLine() {
@@ -217,7 +322,7 @@ void HtmlSink::WriteText(const char *data, size_t size) {
     if (c == '\n') {
       if (!m_chunkOpen)
         OpenChunk();
-      AppendHtmlEscaped(m_chunk, data + start, i + 1 - start, false);
+      AppendChunkText(data + start, i + 1 - start);
       start = i + 1;
       EndLine();
       continue;
@@ -231,7 +336,7 @@ void HtmlSink::WriteText(const char *data, size_t size) {
   if (start < size) {
     if (!m_chunkOpen)
       OpenChunk();
-    AppendHtmlEscaped(m_chunk, data + start, size - start, false);
+    AppendChunkText(data + start, size - start);
     if (m_chunk.size() > kChunkBytes)
       CloseChunk();
   }
@@ -240,32 +345,54 @@ void HtmlSink::WriteText(const char *data, size_t size) {
 void HtmlSink::AddText(const StringBase &text) {
   m_watcher.Text(text.c_str(), text.Length());
   WriteText(text.c_str(), text.Length());
+  m_out.CheckWritten();
+}
+
+int HtmlSink::KindIndex(const std::string &kind) {
+  for (size_t i = 0; i < m_kinds.size(); ++i)
+    if (m_kinds[i] == kind)
+      return static_cast<int>(i);
+  if (m_kinds.size() == kMaxLinkKinds)
+    return -1;
+  m_kinds.push_back(kind);
+  return static_cast<int>(m_kinds.size() - 1);
 }
 
 void HtmlSink::AddLink(const StringBase &target, const StringBase &text, const StringBase &object) {
   m_watcher.Text(text.c_str(), text.Length());
-  // A link is one element inside one chunk; text spanning lines (never seen in a report) is
-  // shown as plain text rather than split across chunks.
-  if (target.IsEmpty() || text.IsEmpty() || std::memchr(text.c_str(), '\n', text.Length())) {
+  // A link lies inside one chunk; text spanning lines (never seen in a report) is shown as
+  // plain text rather than split across chunks.
+  const int kind = target.IsEmpty() ? -1 : KindIndex(target.str());
+  if (kind < 0 || text.IsEmpty() || std::memchr(text.c_str(), '\n', text.Length())) {
     WriteText(text.c_str(), text.Length());
+    m_out.CheckWritten();
     return;
   }
   if (!m_chunkOpen)
     OpenChunk();
-  m_chunk += "<a";
-  AppendAttribute(m_chunk, "data-k", target.str());
+  const unsigned long long start = m_chunkUnits;
+  AppendChunkText(text.c_str(), text.Length());
   // The page names an object by its kind and name. A net in a delay table (netpath), a whole
   // path and a delay type are named by their text: their object argument (the table row's
   // context, the path's members, the device family) would only make the page larger.
-  const std::string &kind = target.str();
-  const bool namedByText = kind == "netpath" || kind == "path" || kind == "delayNameHelp";
-  if (!namedByText && object.str() != text.str())
-    AppendAttribute(m_chunk, "data-o", object.str());
-  m_chunk += '>';
-  AppendHtmlEscaped(m_chunk, text.c_str(), text.Length(), false);
-  m_chunk += "</a>";
+  const std::string &kindName = target.str();
+  const bool namedByText =
+      kindName == "netpath" || kindName == "path" || kindName == "delayNameHelp";
+  const bool ownObject = !namedByText && object.str() != text.str();
+  AppendNumber(m_chunkLinks, start - m_linkEnd);
+  m_chunkLinks += ',';
+  AppendNumber(m_chunkLinks, m_chunkUnits - start);
+  m_chunkLinks += ',';
+  AppendNumber(m_chunkLinks, static_cast<unsigned long long>(kind) * 2 + (ownObject ? 1 : 0));
+  m_chunkLinks += ',';
+  if (ownObject) {
+    AppendJsonString(m_chunkObjects, object);
+    m_chunkObjects += ',';
+  }
+  m_linkEnd = m_chunkUnits;
   m_atLineStart = false;
   m_lineOnlyDashes = false;
+  m_out.CheckWritten();
 }
 
 void HtmlSink::Marker(const char *kind, const char *idPrefix, unsigned long id,
@@ -293,6 +420,7 @@ void HtmlSink::AddIndex(const StringBase &text, bool flag) {
     return;
   }
   CloseListing();
+  m_out.CheckWritten();
   CloseChunk();
   m_listing = Listing::Head;
   m_listingHeld = true;
@@ -314,6 +442,7 @@ void HtmlSink::AddMessageIndex(const StringBase &text, Port_MsgMan::MsgType type
 void HtmlSink::BeginSubtopic(const StringBase &title, int level, bool flag) {
   m_watcher.Subtopic(title, level);
   CloseListing();
+  m_out.CheckWritten();
   std::string attributes = " data-v=\"";
   attributes += std::to_string(level);
   attributes += '"';
@@ -364,12 +493,18 @@ void HtmlSink::AddImprovementWizard(const Qv_PathData &path) {
     m_listingCard = true;
   }
   Emit(m_scratch);
+  if (m_listing == Listing::None) {
+    AddGroupRows(kSoloCardRows, kSoloCardRows);
+    CloseGroupIfFull();
+  }
+  m_out.CheckWritten();
 }
 
 void HtmlSink::Finish(bool complete) {
   CloseListing();
   CloseChunk();
+  CloseGroup();
   std::string tail;
-  AppendHtmlPageEnd(tail, complete);
+  AppendHtmlPageEnd(tail, complete, m_kinds);
   m_out.Write(tail);
 }

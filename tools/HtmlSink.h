@@ -2,13 +2,18 @@
 //
 // The page holds the report text exactly, in a monospace pane, and marks in it where the
 // navigation belongs: subtopics, index entries and messages become empty marker elements that
-// carry their title in attributes, links become clickable names, and each path listing (from
-// its index entry to its closing rule) becomes a block that can be hidden, with the advice card
-// of its classification beside it. Nothing is kept in memory beyond one chunk of text: the
-// script at the end of the page builds the outline, index and message lists from the markers.
+// carry their title in attributes, and each path listing (from its index entry to its closing
+// rule) becomes a block that can be hidden, with the advice card of its classification beside
+// it. Links stay plain text: each chunk of text carries a compact table of its links (where
+// each starts and ends, its kind, its object when that is not its text), and the page's script
+// turns them into clickable names only for the chunks the reader comes near. A report has
+// hundreds of thousands of links; one element each would make the page slow to open.
+// Nothing is kept in memory beyond one chunk of text (and one held listing): the script at the
+// end of the page builds the outline, index and message lists from the markers.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Advice.h"
 #include "OutputFile.h"
@@ -20,6 +25,22 @@ public:
   static constexpr unsigned kChunkLines = 100;
   // A chunk is cut mid-line only past this size, so one enormous line cannot grow it unbounded.
   static constexpr size_t kChunkBytes = 256 * 1024;
+  // Distinct link kinds a page names; a link of any further kind is shown as plain text. The
+  // formatter uses a handful.
+  static constexpr size_t kMaxLinkKinds = 64;
+  // The pane's text is cut into groups of about this many rows, each written when it ends with
+  // its height as the browser's placeholder: the browser then lays out only the groups near the
+  // view, and a few hundred groups rather than tens of thousands of blocks when it places them.
+  static constexpr unsigned long long kGroupRows = 2000;
+  // A group is also ended, between blocks, past this size...
+  static constexpr size_t kGroupBytes = 256 * 1024;
+  // ... and written on (with the rows seen so far as its height) when one block makes it grow
+  // past this size.
+  static constexpr size_t kGroupBytesHeld = 2 * 1024 * 1024;
+  // Rows of placeholder height of an advice card: beside a listing (the listing is at least as
+  // tall), and on its own.
+  static constexpr unsigned kCardRows = 17;
+  static constexpr unsigned kSoloCardRows = 13;
   // A listing is held until it ends, so that its opening tag can carry its size: the browser
   // then skips the layout of every listing out of view, whole. A longer listing is written on.
   static constexpr size_t kListingBytes = 1024 * 1024;
@@ -41,12 +62,23 @@ private:
   enum class Listing { None, Head, Body };
 
   void WriteText(const char *data, size_t size);
+  // Appends text to the open chunk, counting its length as the browser will.
+  void AppendChunkText(const char *data, size_t size);
+  // Index of the link kind in m_kinds, adding it; -1 when the table is full.
+  int KindIndex(const std::string &kind);
   void EndLine();
   void OpenChunk();
   void CloseChunk();
   void CloseListing();
   // Writes page HTML, or holds it while a listing is open.
   void Emit(const std::string &html);
+  // Adds page HTML to the open group.
+  void Output(const std::string &html);
+  // Counts rows of the group's height: all of them, and those shown in the failing-only view.
+  void AddGroupRows(unsigned long long rows, unsigned long long failingRows);
+  void CloseGroupIfFull();
+  void StartGroupOutput();
+  void CloseGroup();
   void WriteListingStart();
   // Appends a marker element to the open chunk.
   void Marker(const char *kind, const char *idPrefix, unsigned long id, const StringBase &title,
@@ -58,6 +90,19 @@ private:
   // line count.
   std::string m_chunk;
   bool m_chunkOpen = false;
+  // The open chunk's links: "gap,length,code," per link, in UTF-16 code units (what a script
+  // indexes text by), gap counted from the end of the previous link; code is the kind's index
+  // times two, plus one when the link's object follows in m_chunkObjects (JSON strings).
+  std::string m_chunkLinks;
+  std::string m_chunkObjects;
+  unsigned long long m_chunkUnits = 0; // UTF-16 code units of the open chunk's text
+  unsigned long long m_linkEnd = 0;    // where the chunk's last link ends, in the same units
+  std::vector<std::string> m_kinds;
+  // The open group's HTML, written when the group ends (or grows too big to hold).
+  std::string m_group;
+  bool m_groupWritten = false; // the group's opening tag is written: HTML goes straight out
+  unsigned long long m_groupRows = 0;
+  unsigned long long m_groupFailingRows = 0;
   unsigned long long m_chunkFirstLine = 1;
   unsigned m_chunkLines = 0;
   unsigned long long m_line = 1; // line number of the line being written
@@ -88,3 +133,7 @@ bool IsListingEntry(const std::string &text);
 // browser would otherwise drop it), bytes that are not UTF-8 and NUL as U+FFFD. With quote,
 // also the double quote, for attribute values.
 void AppendHtmlEscaped(std::string &out, const char *data, size_t size, bool quote);
+
+// Length in UTF-16 code units of the text a browser reads from AppendHtmlEscaped's output for
+// the same bytes.
+size_t HtmlTextUtf16Length(const char *data, size_t size);

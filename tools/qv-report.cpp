@@ -1,6 +1,6 @@
-// qv-report: formats one timing-report XML file as text, as sink events, or (in later versions)
-// as HTML or advice. Exit codes: 0 formatted, 1 the report could not be read, parsed or
-// written, 2 wrong usage.
+// qv-report: formats one timing-report XML file as the plain-text report, as sink events (JSON
+// Lines), as one self-contained HTML page, or as plain-language advice on its classified paths.
+// Exit codes: 0 formatted, 1 the report could not be read, parsed or written, 2 wrong usage.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -27,14 +27,18 @@ constexpr unsigned long long kProgressThreshold = 64ull * 1024 * 1024;
 const char kUsage[] =
     "usage: qv-report [OPTIONS] REPORT.xml\n"
     "\n"
-    "Formats a timing-report XML file into the plain-text timing report.\n"
+    "Formats a timing-report XML file: as the plain-text timing report, as one\n"
+    "HTML page to read it in a browser, or as advice on its failing paths.\n"
     "\n"
     "options:\n"
     "  --format FORMAT            what to write (default: text):\n"
     "                               text    the plain timing report\n"
     "                               events  every sink call, one JSON object a line\n"
-    "                               html    one page with outline, index and advice\n"
-    "                               advice  plain-language advice for failing paths\n"
+    "                               html    one self-contained page: the report with\n"
+    "                                       outline, index, messages, clickable\n"
+    "                                       names and advice beside each path\n"
+    "                               advice  plain-language advice for each failing\n"
+    "                                       or unconstrained path\n"
     "  --hide-physical-resources  logical instead of physical resource names in\n"
     "                             path delay tables\n"
     "  --hide-location-column     no location column in path delay tables\n"

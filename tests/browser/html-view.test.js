@@ -63,6 +63,28 @@ async function openPage(xml, name) {
   return file;
 }
 
+// Scrolls the report pane from top to bottom and back, a half screen at a time, so that every
+// chunk comes near the view once and gets its links as elements.
+function scrollThrough() {
+  return page.evaluate(async () => {
+    const pane = document.getElementById('pane');
+    const settle = () => new Promise((resolve) =>
+      requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0))));
+    for (let y = 0; y <= pane.scrollHeight; y += pane.clientHeight / 2) {
+      pane.scrollTop = y;
+      await settle();
+    }
+    pane.scrollTop = 0;
+    await settle();
+  });
+}
+
+// The links shown as elements, in page order: [kind, text].
+function shownLinks() {
+  return page.$$eval('#report a[data-k]', (list) =>
+    list.map((a) => [a.getAttribute('data-k'), a.textContent]));
+}
+
 // True when the element's top is inside the visible part of the report pane.
 function inView(selector) {
   return page.evaluate((selector) => {
@@ -108,6 +130,45 @@ test('the text pane holds the plain report exactly', async () => {
   const shown = await page.evaluate(() =>
     Array.from(document.querySelectorAll('#report .c'), (chunk) => chunk.textContent).join(''));
   assert.equal(shown, run('text', reportXml).toString('utf8'));
+});
+
+test('links become elements near the view, each over its own text', async () => {
+  const links = sinkCalls.filter((call) => call.call === 'AddLink')
+    .map((call) => [call.target, call.text]);
+  // Only the chunks near the first screen have their links as elements at first.
+  const early = (await shownLinks()).length;
+  assert.ok(early > 0 && early < links.length, `${early} of ${links.length} links at first`);
+  await scrollThrough();
+  assert.deepEqual(await shownLinks(), links);
+  // The text stays as it was.
+  const shown = await page.evaluate(() =>
+    Array.from(document.querySelectorAll('#report .c'), (chunk) => chunk.textContent).join(''));
+  assert.equal(shown, run('text', reportXml).toString('utf8'));
+});
+
+test('without visibility events, links come from an intersection observer', async () => {
+  const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
+  await context.addInitScript(() => { delete window.ContentVisibilityAutoStateChangeEvent; });
+  const other = await context.newPage();
+  const failures = [];
+  other.on('pageerror', (error) => failures.push(error.message));
+  const file = path.join(workDir, 'fallback.html');
+  fs.writeFileSync(file, run('html', reportXml));
+  await other.goto('file://' + file);
+  await other.waitForSelector('html[data-ready]');
+  assert.equal(await other.evaluate(() => window.qvNear.supported), false);
+  await other.waitForSelector('#report a[data-k]', { timeout: 10000 });
+  const saved = page;
+  page = other;
+  try {
+    await scrollThrough();
+    assert.deepEqual(await shownLinks(), sinkCalls.filter((call) => call.call === 'AddLink')
+      .map((call) => [call.target, call.text]));
+  } finally {
+    page = saved;
+    await context.close();
+  }
+  assert.deepEqual(failures, []);
 });
 
 test('the outline nests the subtopics and marks the failing ones', async () => {
@@ -195,6 +256,7 @@ test('clicking a net highlights every occurrence and lists where they are', asyn
   const [net, expected] = [...counts].sort((a, b) => b[1] - a[1])[0];
   assert.ok(expected > 1, 'the demo report names some net more than once');
 
+  await scrollThrough();
   await page.evaluate((net) => {
     const link = Array.from(document.querySelectorAll('#report a[data-k=netpath], #report a[data-k=net]'))
       .find((a) => a.textContent === net);
@@ -206,6 +268,35 @@ test('clicking a net highlights every occurrence and lists where they are', asyn
   assert.equal(await page.textContent('#object .name'), net);
   assert.equal(await page.locator('#object-places li').count(), expected);
   assert.match(await page.textContent('#object-places li >> nth=0'), /^line \d+/);
+  // Each place names the line the name stands on.
+  const lines = run('text', reportXml).toString('utf8').split('\n');
+  const places = await page.$$eval('#object-places .ln', (list) =>
+    list.map((place) => Number(place.textContent.replace(/\D/g, ''))));
+  for (const line of places)
+    assert.ok(lines[line - 1].includes(net), `line ${line} names ${net}`);
+
+  // A name that comes near the view later is lit as well: open the page afresh, click the net
+  // in its first place, then scroll through.
+  await openPage(reportXml, 'demo.html');
+  await page.evaluate((net) => {
+    const pane = document.getElementById('pane');
+    const settle = () => new Promise((resolve) =>
+      requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0))));
+    return (async () => {
+      for (let y = 0; y <= pane.scrollHeight; y += pane.clientHeight / 2) {
+        pane.scrollTop = y;
+        await settle();
+        const link = Array.from(document.querySelectorAll('#report a[data-k=netpath], #report a[data-k=net]'))
+          .find((a) => a.textContent === net);
+        if (link) { link.click(); return; }
+      }
+    })();
+  }, net);
+  assert.equal(await page.textContent('#object .name'), net);
+  assert.equal(await page.locator('#object-places li').count(), expected);
+  await scrollThrough();
+  assert.deepEqual(await page.$$eval('#report a.hl', (list) => list.map((a) => a.textContent)),
+                   Array(expected).fill(net));
 
   // A bel is another object even with the same text: the highlight follows the clicked kind.
   const bel = links.find((call) => call.target === 'bel');
@@ -253,24 +344,41 @@ test('the failing-only switch hides the listings that are not flagged', async ()
   const hidden = await visibility();
   assert.deepEqual(hidden.map(([, shown]) => shown), hidden.map(([failing]) => failing));
   // Text outside the listings stays: every chunk that is not in a listing is still shown.
-  assert.ok(await page.$$eval('#report > .c', (list) => list.every((c) => c.offsetParent !== null)));
+  assert.ok(await page.$$eval('#report .c:not(.ls .c)', (list) => list.every((c) => c.offsetParent !== null)));
   await page.screenshot({ path: path.join(buildDir, 'html-view-failing.png') });
 
   await page.click('label.switch');
   assert.ok((await visibility()).every(([, shown]) => shown));
 });
 
-test('markup, carriage returns and other scripts show as text', async () => {
+test('markup, carriage returns and other scripts show as text, links over them too', async () => {
   const xml = path.join(workDir, 'odd.xml');
+  // Names outside the basic plane take two UTF-16 units: the links after them must still fall
+  // on their own text.
   fs.writeFileSync(xml, '<?xml version="1.0" encoding="UTF-8"?><olReport>' +
-    '<olPathRptBanner>a &lt;b&gt; &amp;amp; "q" \u00e9\u4e2d&#13;\n&lt;/div&gt;&lt;script&gt;x()&lt;/script&gt;\n</olPathRptBanner>' +
-    '<olWarn>WARNING:x - &lt;img src=x&gt;</olWarn></olReport>');
+    '<olHead><olDesign>odd.ncd</olDesign></olHead>' +
+    '<olPathRptBanner>a &lt;b&gt; &amp;amp; "q" \u00e9\u4e2d\u{1d11e}&#13;\n&lt;/div&gt;&lt;script&gt;x()&lt;/script&gt;\n</olPathRptBanner>' +
+    '<olWarn>WARNING:x - &lt;img src=x&gt;</olWarn>' +
+    '<olNetRpt><olDelNet><olNet>\u{1d11e}\u00e9&lt;n&amp;t</olNet><olDel>0.5</olDel></olDelNet>' +
+    '<olDelNet><olNet>b\u{1f600}</olNet><olDel>0.7</olDel></olDelNet></olNetRpt></olReport>');
   await openPage(xml, 'odd.html');
   const shown = await page.evaluate(() =>
     Array.from(document.querySelectorAll('#report .c'), (chunk) => chunk.textContent).join(''));
   assert.equal(shown, run('text', xml).toString('utf8'));
   assert.ok(shown.includes('\r\n'));
   assert.equal(await page.locator('#report script, #report img').count(), 0);
+  await scrollThrough();
+  const links = events(xml).filter((call) => call.call === 'AddLink');
+  assert.equal(links.length, 3);
+  assert.deepEqual(await shownLinks(), links.map((call) => [call.target, call.text]));
+
+  // A page cut short, without its script, still shows the text it has.
+  const whole = run('html', reportXml);
+  const cut = path.join(workDir, 'cut.html');
+  fs.writeFileSync(cut, whole.subarray(0, whole.indexOf('</main>') - 200));
+  await page.goto('file://' + cut);
+  await page.waitForLoadState('domcontentloaded');
+  assert.ok(await page.evaluate(() => document.getElementById('report').offsetHeight > 1000));
   await openPage(reportXml, 'demo.html');
 });
 

@@ -1,6 +1,8 @@
 // node tests/browser/measure-load.js PAGE.html [RUNS]: how long headless Chromium takes to open
 // a page written by `qv-report --format html`, from navigation until the page's script has built
-// the navigation (the page marks <html data-ready>). Prints one line per run and the median.
+// the navigation (the page marks <html data-ready>) and the browser has painted the result.
+// Prints one line per run (with the time the failing-only switch takes, on and off, measured in
+// the page up to the next frame) and the median. Report the machine's load (uptime) with it.
 'use strict';
 
 const fs = require('node:fs');
@@ -24,14 +26,22 @@ async function main() {
     const start = Date.now();
     await page.goto('file://' + file, { waitUntil: 'commit' });
     await page.waitForSelector('html[data-ready]', { timeout: 120000 });
+    await page.evaluate(() => new Promise((resolve) =>
+      requestAnimationFrame(() => requestAnimationFrame(resolve))));
     const ready = Date.now() - start;
-    // The page must also answer: a click on the failing-only switch and back.
-    const toggle = Date.now();
-    await page.click('label.switch');
-    await page.click('label.switch');
-    const toggled = Date.now() - toggle;
+    // The page must also answer: the failing-only switch on and back off.
+    const toggled = await page.evaluate(async () => {
+      const times = [];
+      for (let i = 0; i < 2; i++) {
+        const t0 = performance.now();
+        document.getElementById('failing-only').click();
+        await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+        times.push(Math.round(performance.now() - t0));
+      }
+      return times.join(' + ');
+    });
     times.push(ready);
-    console.log(`run ${run + 1}: ready after ${ready} ms (script at ${await page.getAttribute('html', 'data-ready')} ms of page time), failing-only switch on and off in ${toggled} ms${errors.length ? ', errors: ' + errors.join('; ') : ''}`);
+    console.log(`run ${run + 1}: usable after ${ready} ms (script done at ${await page.getAttribute('html', 'data-ready')} ms of page time), failing-only switch on and off in ${toggled} ms${errors.length ? ', errors: ' + errors.join('; ') : ''}`);
     await page.close();
   }
   await browser.close();

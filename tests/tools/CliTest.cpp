@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -247,6 +248,44 @@ std::string LongReport() {
     xml += "<olPathRptBanner>a line of a long report, repeated to fill any buffer\n"
            "</olPathRptBanner>";
   return xml + "</olReport>";
+}
+
+// A report of many classified paths: pages of html and of advice.
+std::string ManyPaths() {
+  std::ifstream in(std::string(QV_SOURCE_DIR) + "/examples/demo-report.xml");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line + "\n");
+  std::string xml;
+  for (size_t i = 0; i < lines.size() && lines[i].find("<olBody>") == std::string::npos; ++i)
+    xml += lines[i];
+  xml += "<olBody>\n";
+  // The first constraint: its head and its listings of classified paths.
+  size_t first = 0, last = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!first && lines[i].find("<olConstHead>") != std::string::npos)
+      first = i;
+    if (first && lines[i].find("</olPathRpt>") != std::string::npos) {
+      last = i;
+      break;
+    }
+  }
+  for (int copy = 0; copy < 300; ++copy)
+    for (size_t i = first; i <= last; ++i)
+      xml += lines[i];
+  return xml + "</olBody></olReport>\n";
+}
+
+TEST_F(Cli, HtmlAndAdviceOntoAFullDeviceExitOneWithOneMessage) {
+  const std::string report = Report("paths.xml", ManyPaths());
+  for (const char *format : {"html", "advice"}) {
+    const CliRun run = Execute(std::string("--format ") + format + " -o /dev/full " + report);
+    EXPECT_EQ(1, run.exitCode) << format;
+    EXPECT_EQ("qv-report: cannot write /dev/full: No space left on device\n", run.err) << format;
+    const CliRun whole = Execute(std::string("--format ") + format + " " + report);
+    EXPECT_EQ(0, whole.exitCode) << format;
+    EXPECT_LT(64u * 1024, whole.out.size()) << format;
+  }
 }
 
 TEST_F(Cli, AFailedWriteIsReportedOnceWithExitOne) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "HtmlSink.h"
 #include "Qv_PathDataImpl.h"
@@ -107,7 +110,11 @@ TEST(HtmlSink, WrapsEachListingFromItsEntryToItsRuleWithItsCardBeside) {
   EXPECT_LT(card, body);
   EXPECT_LT(body, end);
   EXPECT_LT(end, after);
-  EXPECT_NE(std::string::npos, page.find("<a data-k=\"bel\">a</a>"));
+  // The link is plain text in its chunk, named in the chunk's table: 27 units in, 1 long, of
+  // the first kind.
+  EXPECT_NE(std::string::npos, page.find("data-a=\"27,1,0\">Slack:  -0.100ns\n  Source: a\n"));
+  EXPECT_EQ(std::string::npos, page.find("<a "));
+  EXPECT_NE(std::string::npos, page.find("id=\"qv-kinds\">[\"bel\"]</script>"));
   EXPECT_NE(std::string::npos, page.find("data-key=\"unconstrained\""));
   EXPECT_NE(std::string::npos,
             page.find("<span class=\"st\" id=\"s1\" data-n=\"1\" data-v=\"1\" data-f=\"1\" "
@@ -118,6 +125,96 @@ TEST(HtmlSink, WrapsEachListingFromItsEntryToItsRuleWithItsCardBeside) {
   EXPECT_NE(std::string::npos, page.find("<span class=\"ms\" id=\"m1\" data-n=\"9\" data-y=\"1\""));
   EXPECT_EQ(std::string::npos, page.find("class=\"notice\""));
   EXPECT_EQ(page.size() - 16, page.rfind("</body>\n</html>\n"));
+}
+
+TEST(HtmlSink, LinkTablesCountWhatTheBrowserReadsAndKeepOnlyObjectsThatDiffer) {
+  // Browser text length: a four-byte sequence is a surrogate pair, a broken byte one U+FFFD,
+  // a reference one character.
+  EXPECT_EQ(0u, HtmlTextUtf16Length("", 0));
+  EXPECT_EQ(7u, HtmlTextUtf16Length("a<&\r\n\xc3\xa9\xe4\xb8\xad", 10));
+  EXPECT_EQ(3u, HtmlTextUtf16Length("\xf0\x9d\x84\x9e\x80", 5));
+  EXPECT_EQ(2u, HtmlTextUtf16Length("\xe2\x82", 2));
+
+  const std::string page = CaptureOutput([](OutputFile &out) {
+    HtmlSink sink(out, "links.xml");
+    sink.AddText("\xf0\x9d\x84\x9e<");
+    sink.AddLink("net", "n&1", "n&1");
+    sink.AddText(" ");
+    // A net padded into its column names the net without the padding; a delay table's net is
+    // named by its text whatever its object; a link without a kind or text is only text.
+    sink.AddLink("net", "n2  ", "n2");
+    sink.AddLink("netpath", "n3", "row context");
+    sink.AddLink("", "plain", "plain");
+    sink.AddLink("bel", "</script>", "</script>");
+    sink.AddText("\n");
+    sink.AddLink("net", "n4", "\"q\"");
+    sink.Finish(true);
+  });
+  EXPECT_EQ("\xf0\x9d\x84\x9e<n&1 n2  n3plain</script>\nn4", PaneText(page));
+  EXPECT_NE(std::string::npos,
+            page.find("data-a=\"3,3,0,1,4,1,0,2,2,5,9,4,1,2,1\" data-o=\"[&quot;n2&quot;,"
+                      "&quot;\\&quot;q\\&quot;&quot;]\">"));
+  // The kind names are data for the script; a '<' in them could not end its element.
+  EXPECT_NE(std::string::npos, page.find("[\"net\",\"netpath\",\"bel\"]</script>"));
+}
+
+TEST(HtmlSink, GroupsTheTextWithItsHeightInBothViews) {
+  std::string text;
+  for (unsigned long long i = 0; i < HtmlSink::kGroupRows + 10; ++i)
+    text += "line\n";
+  const std::string page = CaptureOutput([&](OutputFile &out) {
+    HtmlSink sink(out, "groups.xml");
+    sink.AddText(StringBase(text));
+    sink.AddIndex(" -0.100ns a   to   b", true);
+    sink.AddText(StringBase("l1\nl2\n" + kRule + "\n"));
+    sink.AddIndex("  0.200ns c   to   d", false);
+    sink.AddText(StringBase("m1\n" + kRule + "\n"));
+    sink.Finish(true);
+  });
+  EXPECT_EQ(2, Count(page, "<div class=\"g\""));
+  const std::string rows = std::to_string(HtmlSink::kGroupRows);
+  EXPECT_NE(std::string::npos,
+            page.find("<div class=\"g\" style=\"--n:" + rows + ";--f:" + rows + "\">"));
+  // Ten lines, then three of a failing listing, then two of a passing one the failing-only
+  // view hides.
+  EXPECT_NE(std::string::npos, page.find("<div class=\"g\" style=\"--n:15;--f:13\">"));
+  EXPECT_EQ(Count(page, "<div"), Count(page, "</div>"));
+
+  // A listing too big to hold goes out as it comes, its group with it: memory stays bounded.
+  char directory[] = "/tmp/qv_html_groups_XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(directory));
+  const std::string target = std::string(directory) + "/page.html";
+  const std::string line = std::string(99, 'x') + "\n";
+  {
+    OutputFile out;
+    std::string error;
+    ASSERT_TRUE(out.OpenReplacing(target, error)) << error;
+    HtmlSink sink(out, "big.xml");
+    sink.AddIndex("Delay:     0.842ns n", false);
+    for (size_t size = 0; size < 3 * HtmlSink::kGroupBytesHeld; size += line.size())
+      sink.AddText(StringBase(line));
+    out.Flush();
+    // Nothing but the temporary file beside the target holds the page so far.
+    size_t written = 0;
+    struct stat status;
+    DIR *dir = opendir(directory);
+    while (dirent *entry = readdir(dir))
+      if (entry->d_name[0] != '.' &&
+          stat((std::string(directory) + "/" + entry->d_name).c_str(), &status) == 0)
+        written += static_cast<size_t>(status.st_size);
+    closedir(dir);
+    EXPECT_LT(HtmlSink::kGroupBytesHeld, written);
+    sink.AddText(StringBase(kRule + "\n"));
+    sink.Finish(true);
+    ASSERT_TRUE(out.Finish(true, error)) << error;
+  }
+  std::ifstream in(target, std::ios::binary);
+  std::stringstream big;
+  big << in.rdbuf();
+  EXPECT_EQ(1, Count(big.str(), "<div class=\"g\""));
+  EXPECT_EQ(Count(big.str(), "<div"), Count(big.str(), "</div>"));
+  std::remove(target.c_str());
+  rmdir(directory);
 }
 
 TEST(HtmlSink, CutsLongTextIntoChunksThatKnowTheirLines) {
@@ -174,6 +271,39 @@ TEST(HtmlSink, TheDemoReportKeepsItsTextAndGetsACardForEachClassifiedPath) {
   EXPECT_EQ(Count(page, "<div class=\"ls"), Count(page, "<div class=\"lh\">"));
   // Every listing was closed where its rule ended it.
   EXPECT_EQ(Count(page, "<div"), Count(page, "</div>"));
+}
+
+// On a full disk the sinks throw at the first failed write while the report is formatted, which
+// stops the library; the end of the page, written after formatting, never throws.
+TEST(DocumentSinks, StopAtTheFirstFailedWrite) {
+  struct stat status;
+  if (stat("/dev/full", &status) != 0 || !S_ISCHR(status.st_mode))
+    GTEST_SKIP() << "/dev/full is not a device here";
+  const std::string line = std::string(99, 'x') + "\n";
+  {
+    OutputFile out;
+    std::string error;
+    ASSERT_TRUE(out.OpenReplacing("/dev/full", error)) << error;
+    HtmlSink sink(out, "full.xml");
+    int written = 0;
+    EXPECT_THROW(for (; written < 100000; ++written) sink.AddText(StringBase(line)),
+                 OutputFile::WriteError);
+    EXPECT_LT(written, 2000); // about one buffer, not the whole report
+    EXPECT_NO_THROW(sink.Finish(false));
+    EXPECT_FALSE(out.Finish(false, error));
+  }
+  {
+    OutputFile out;
+    std::string error;
+    ASSERT_TRUE(out.OpenReplacing("/dev/full", error)) << error;
+    AdviceSink sink(out);
+    int written = 0;
+    EXPECT_THROW(for (; written < 100000; ++written) sink.AddImprovementWizard(Unconstrained()),
+                 OutputFile::WriteError);
+    EXPECT_LT(written, 5000);
+    EXPECT_NO_THROW(sink.Finish(false));
+    EXPECT_FALSE(out.Finish(false, error));
+  }
 }
 
 } // namespace
