@@ -142,11 +142,12 @@ void Qv_TransformXml::olConstCov(Xml_Node &element) {
   StringBase text;
   double percent;
   if (GetChildDouble(element, "olPct", percent)) {
-    text = FormattedText("\nConstraints cover %s paths, %s nets, and %s connections (%.1f%% coverage)\n\n",
-                paths.c_str(), nets.c_str(), connections.c_str(), percent);
+    text = FormattedText(
+        "\nConstraints cover %s paths, %s nets, and %s connections (%.1f%% coverage)\n\n",
+        paths.c_str(), nets.c_str(), connections.c_str(), percent);
   } else {
-    text = FormattedText("\nConstraints cover %s paths, %s nets, and %s connections\n\n", paths.c_str(),
-                nets.c_str(), connections.c_str());
+    text = FormattedText("\nConstraints cover %s paths, %s nets, and %s connections\n\n",
+                         paths.c_str(), nets.c_str(), connections.c_str());
   }
   AddWrappedText(text, true);
 }
