@@ -190,16 +190,9 @@ private:
         m_state = Text;
       return false;
     case Comment:
-      if (c == '-') {
-        ++m_run;
-      } else {
-        if (c == '>' && m_run >= 2)
-          m_state = Text;
-        m_run = 0;
-      }
-      return false;
     case CData:
-      if (c == ']') {
+      // Both end with two of their closing character and '>': "-->", "]]>".
+      if (c == (m_state == Comment ? '-' : ']')) {
         ++m_run;
       } else {
         if (c == '>' && m_run >= 2)
