@@ -231,7 +231,7 @@ private:
   // the bytes since the last one, NUL bytes counting for neither.
   void positionOf(const char *data, size_t offset, size_t &line, size_t &column) const {
     const char *end = data + offset;
-    const size_t breaks = static_cast<size_t>(std::count(data, end, '\n'));
+    const size_t breaks = CountByte(data, end, '\n');
     line = m_blockLine + breaks;
     const char *lineStart = data;
     column = m_blockColumn;
@@ -239,8 +239,15 @@ private:
       lineStart = static_cast<const char *>(::memrchr(data, '\n', offset)) + 1;
       column = 1;
     }
-    column += static_cast<size_t>(end - lineStart) -
-              static_cast<size_t>(std::count(lineStart, end, '\0'));
+    column += static_cast<size_t>(end - lineStart) - CountByte(lineStart, end, '\0');
+  }
+
+  // Written without a branch, so the compiler turns it into vector code.
+  static size_t CountByte(const char *begin, const char *end, char byte) {
+    size_t count = 0;
+    for (const char *p = begin; p < end; ++p)
+      count += static_cast<size_t>(*p == byte);
+    return count;
   }
 
   void locateMarkup(const char *data) {
