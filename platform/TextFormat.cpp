@@ -13,7 +13,7 @@ namespace {
 // always holds the widest double (309 integer digits) with its fraction.
 constexpr int kMaxFastPrecision = 60;
 
-struct Spec {
+struct Directive {
   bool left = false;      // '-'
   bool zero = false;      // '0'
   bool plus = false;      // '+'
@@ -72,15 +72,15 @@ private:
 };
 
 // body (sign already included in `sign`) right- or left-justified in the field.
-void AppendField(Writer &out, const Spec &spec, const char *sign, size_t signLength,
+void AppendField(Writer &out, const Directive &directive, const char *sign, size_t signLength,
                  const char *body, size_t bodyLength, bool zeroPadAllowed) {
   const int fill =
-      spec.width - static_cast<int>(std::min<size_t>(signLength + bodyLength, 1u << 30));
-  if (spec.left) {
+      directive.width - static_cast<int>(std::min<size_t>(signLength + bodyLength, 1u << 30));
+  if (directive.left) {
     out.Append(sign, signLength);
     out.Append(body, bodyLength);
     out.Fill(fill, ' ');
-  } else if (spec.zero && zeroPadAllowed) {
+  } else if (directive.zero && zeroPadAllowed) {
     out.Append(sign, signLength);
     out.Fill(fill, '0');
     out.Append(body, bodyLength);
@@ -91,27 +91,28 @@ void AppendField(Writer &out, const Spec &spec, const char *sign, size_t signLen
   }
 }
 
-// One conversion through snprintf, rebuilt from the parsed spec with the star arguments
+// One conversion through snprintf, rebuilt from the parsed directive with the star arguments
 // already read.
-template <typename T> void AppendThroughPrintf(Writer &writer, const Spec &spec, T value) {
+template <typename T>
+void AppendThroughPrintf(Writer &writer, const Directive &directive, T value) {
   char format[48];
   char *p = format;
   *p++ = '%';
-  if (spec.left)
+  if (directive.left)
     *p++ = '-';
-  if (spec.zero)
+  if (directive.zero)
     *p++ = '0';
-  if (spec.plus)
+  if (directive.plus)
     *p++ = '+';
-  if (spec.space)
+  if (directive.space)
     *p++ = ' ';
-  if (spec.alternate)
+  if (directive.alternate)
     *p++ = '#';
-  if (spec.width > 0)
-    p += std::snprintf(p, 12, "%d", spec.width);
-  if (spec.precision >= 0)
-    p += std::snprintf(p, 13, ".%d", spec.precision);
-  switch (spec.length) {
+  if (directive.width > 0)
+    p += std::snprintf(p, 12, "%d", directive.width);
+  if (directive.precision >= 0)
+    p += std::snprintf(p, 13, ".%d", directive.precision);
+  switch (directive.length) {
   case 'H':
     *p++ = 'h';
     *p++ = 'h';
@@ -123,9 +124,9 @@ template <typename T> void AppendThroughPrintf(Writer &writer, const Spec &spec,
   case 0:
     break;
   default:
-    *p++ = spec.length;
+    *p++ = directive.length;
   }
-  *p++ = spec.conversion;
+  *p++ = directive.conversion;
   *p = '\0';
   std::string &out = writer.Flush();
   char small[128];
@@ -142,27 +143,28 @@ template <typename T> void AppendThroughPrintf(Writer &writer, const Spec &spec,
   out.resize(start + static_cast<size_t>(needed));
 }
 
-void AppendSigned(Writer &out, const Spec &spec, long long value) {
-  if (spec.precision >= 0) {
-    AppendThroughPrintf(out, spec, value);
+void AppendSigned(Writer &out, const Directive &directive, long long value) {
+  if (directive.precision >= 0) {
+    AppendThroughPrintf(out, directive, value);
     return;
   }
   char digits[24];
   const unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
                                                  : static_cast<unsigned long long>(value);
   const char *end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
-  const char *sign = value < 0 ? "-" : spec.plus ? "+" : spec.space ? " " : "";
-  AppendField(out, spec, sign, std::strlen(sign), digits, static_cast<size_t>(end - digits), true);
+  const char *sign = value < 0 ? "-" : directive.plus ? "+" : directive.space ? " " : "";
+  AppendField(out, directive, sign, std::strlen(sign), digits, static_cast<size_t>(end - digits),
+              true);
 }
 
-void AppendUnsigned(Writer &out, const Spec &spec, unsigned long long value) {
-  if (spec.precision >= 0 || spec.alternate || spec.conversion != 'u') {
-    AppendThroughPrintf(out, spec, value);
+void AppendUnsigned(Writer &out, const Directive &directive, unsigned long long value) {
+  if (directive.precision >= 0 || directive.alternate || directive.conversion != 'u') {
+    AppendThroughPrintf(out, directive, value);
     return;
   }
   char digits[24];
   const char *end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  AppendField(out, spec, "", 0, digits, static_cast<size_t>(end - digits), true);
+  AppendField(out, directive, "", 0, digits, static_cast<size_t>(end - digits), true);
 }
 
 // Digits of |value| rounded to `precision` decimals as printf rounds them (the exact binary
@@ -237,11 +239,11 @@ bool FixedDigits(double value, int precision, char *digits, size_t &length) {
   return true;
 }
 
-void AppendFixed(Writer &out, const Spec &spec, double value) {
-  const int precision = spec.precision < 0 ? 6 : spec.precision;
-  if (!std::isfinite(value) || spec.alternate || precision > kMaxFastPrecision ||
-      spec.length == 'L') {
-    AppendThroughPrintf(out, spec, value);
+void AppendFixed(Writer &out, const Directive &directive, double value) {
+  const int precision = directive.precision < 0 ? 6 : directive.precision;
+  if (!std::isfinite(value) || directive.alternate || precision > kMaxFastPrecision ||
+      directive.length == 'L') {
+    AppendThroughPrintf(out, directive, value);
     return;
   }
   char digits[320 + kMaxFastPrecision];
@@ -254,34 +256,35 @@ void AppendFixed(Writer &out, const Spec &spec, double value) {
                                      .ptr -
                                  digits);
   }
-  const char *sign = std::signbit(value) ? "-" : spec.plus ? "+" : spec.space ? " " : "";
-  AppendField(out, spec, sign, std::strlen(sign), digits, length, true);
+  const char *sign = std::signbit(value) ? "-" : directive.plus ? "+" : directive.space ? " " : "";
+  AppendField(out, directive, sign, std::strlen(sign), digits, length, true);
 }
 
-void AppendString(Writer &out, const Spec &spec, const char *text) {
-  if (!text || spec.length == 'l') {
-    AppendThroughPrintf(out, spec, text);
+void AppendString(Writer &out, const Directive &directive, const char *text) {
+  if (!text || directive.length == 'l') {
+    AppendThroughPrintf(out, directive, text);
     return;
   }
-  const size_t length =
-      spec.precision >= 0 ? strnlen(text, static_cast<size_t>(spec.precision)) : std::strlen(text);
-  AppendField(out, spec, "", 0, text, length, false);
+  const size_t length = directive.precision >= 0
+                            ? strnlen(text, static_cast<size_t>(directive.precision))
+                            : std::strlen(text);
+  AppendField(out, directive, "", 0, text, length, false);
 }
 
-// Reads the spec after '%'; returns the position after it, or null when the conversion is not
+// Reads the directive after '%'; returns the position after it, or null when the conversion is not
 // one printf knows (the rest of the format is then copied as it stands).
-const char *ParseSpec(const char *p, Spec &spec, va_list &args) {
+const char *ParseDirective(const char *p, Directive &directive, va_list &args) {
   for (;; ++p) {
     if (*p == '-')
-      spec.left = true;
+      directive.left = true;
     else if (*p == '0')
-      spec.zero = true;
+      directive.zero = true;
     else if (*p == '+')
-      spec.plus = true;
+      directive.plus = true;
     else if (*p == ' ')
-      spec.space = true;
+      directive.space = true;
     else if (*p == '#')
-      spec.alternate = true;
+      directive.alternate = true;
     else
       break;
   }
@@ -289,39 +292,39 @@ const char *ParseSpec(const char *p, Spec &spec, va_list &args) {
     const int width = va_arg(args, int);
     // A negative width is a '-' flag and its magnitude.
     if (width < 0) {
-      spec.left = true;
-      spec.width = width == -2147483647 - 1 ? 2147483647 : -width;
+      directive.left = true;
+      directive.width = width == -2147483647 - 1 ? 2147483647 : -width;
     } else {
-      spec.width = width;
+      directive.width = width;
     }
     ++p;
   } else {
     long width = 0;
     while (*p >= '0' && *p <= '9')
       width = width < 100000000 ? width * 10 + (*p++ - '0') : (++p, width);
-    spec.width = static_cast<int>(width);
+    directive.width = static_cast<int>(width);
   }
   if (*p == '.') {
     ++p;
     if (*p == '*') {
       const int precision = va_arg(args, int);
-      spec.precision = precision < 0 ? -1 : precision;
+      directive.precision = precision < 0 ? -1 : precision;
       ++p;
     } else {
       long precision = 0;
       while (*p >= '0' && *p <= '9')
         precision = precision < 100000000 ? precision * 10 + (*p++ - '0') : (++p, precision);
-      spec.precision = static_cast<int>(precision);
+      directive.precision = static_cast<int>(precision);
     }
   }
   if (*p == 'h') {
-    spec.length = p[1] == 'h' ? 'H' : 'h';
+    directive.length = p[1] == 'h' ? 'H' : 'h';
     p += p[1] == 'h' ? 2 : 1;
   } else if (*p == 'l') {
-    spec.length = p[1] == 'l' ? 'q' : 'l';
+    directive.length = p[1] == 'l' ? 'q' : 'l';
     p += p[1] == 'l' ? 2 : 1;
   } else if (*p == 'j' || *p == 'z' || *p == 't' || *p == 'L') {
-    spec.length = *p++;
+    directive.length = *p++;
   }
   switch (*p) {
   case 'd':
@@ -346,7 +349,7 @@ const char *ParseSpec(const char *p, Spec &spec, va_list &args) {
   default:
     return nullptr;
   }
-  spec.conversion = *p;
+  directive.conversion = *p;
   return p + 1;
 }
 
@@ -366,76 +369,76 @@ void AppendFormatV(std::string &text, const char *format, va_list arguments) {
       out.Append(run, static_cast<size_t>(p - run));
       continue;
     }
-    Spec spec;
-    const char *next = ParseSpec(p + 1, spec, args);
+    Directive directive;
+    const char *next = ParseDirective(p + 1, directive, args);
     if (!next) {
       // Not a conversion: printf's behaviour is undefined, so keep the text visible.
       out.Append(p, std::strlen(p));
       break;
     }
     p = next;
-    switch (spec.conversion) {
+    switch (directive.conversion) {
     case '%':
       out.Put('%');
       break;
     case 'd':
     case 'i':
-      if (spec.length == 'q' || spec.length == 'j')
-        AppendSigned(out, spec, va_arg(args, long long));
-      else if (spec.length == 'l' || spec.length == 'z' || spec.length == 't')
-        AppendSigned(out, spec, va_arg(args, long));
-      else if (spec.length == 'h' || spec.length == 'H')
-        AppendThroughPrintf(out, spec, va_arg(args, int));
+      if (directive.length == 'q' || directive.length == 'j')
+        AppendSigned(out, directive, va_arg(args, long long));
+      else if (directive.length == 'l' || directive.length == 'z' || directive.length == 't')
+        AppendSigned(out, directive, va_arg(args, long));
+      else if (directive.length == 'h' || directive.length == 'H')
+        AppendThroughPrintf(out, directive, va_arg(args, int));
       else
-        AppendSigned(out, spec, va_arg(args, int));
+        AppendSigned(out, directive, va_arg(args, int));
       break;
     case 'o':
     case 'u':
     case 'x':
     case 'X':
-      if (spec.length == 'q' || spec.length == 'j')
-        AppendUnsigned(out, spec, va_arg(args, unsigned long long));
-      else if (spec.length == 'l' || spec.length == 'z' || spec.length == 't')
-        AppendUnsigned(out, spec, va_arg(args, unsigned long));
-      else if (spec.length == 'h' || spec.length == 'H')
-        AppendThroughPrintf(out, spec, va_arg(args, unsigned));
+      if (directive.length == 'q' || directive.length == 'j')
+        AppendUnsigned(out, directive, va_arg(args, unsigned long long));
+      else if (directive.length == 'l' || directive.length == 'z' || directive.length == 't')
+        AppendUnsigned(out, directive, va_arg(args, unsigned long));
+      else if (directive.length == 'h' || directive.length == 'H')
+        AppendThroughPrintf(out, directive, va_arg(args, unsigned));
       else
-        AppendUnsigned(out, spec, va_arg(args, unsigned));
+        AppendUnsigned(out, directive, va_arg(args, unsigned));
       break;
     case 'c': {
-      if (spec.length == 'l') {
-        AppendThroughPrintf(out, spec, va_arg(args, wint_t));
+      if (directive.length == 'l') {
+        AppendThroughPrintf(out, directive, va_arg(args, wint_t));
         break;
       }
       const char c = static_cast<char>(va_arg(args, int));
-      AppendField(out, spec, "", 0, &c, 1, false);
+      AppendField(out, directive, "", 0, &c, 1, false);
       break;
     }
     case 's':
-      if (spec.length == 'l')
-        AppendThroughPrintf(out, spec, va_arg(args, const wchar_t *));
+      if (directive.length == 'l')
+        AppendThroughPrintf(out, directive, va_arg(args, const wchar_t *));
       else
-        AppendString(out, spec, va_arg(args, const char *));
+        AppendString(out, directive, va_arg(args, const char *));
       break;
     case 'f':
     case 'F':
-      if (spec.conversion == 'F' || spec.length == 'L') {
-        if (spec.length == 'L')
-          AppendThroughPrintf(out, spec, va_arg(args, long double));
+      if (directive.conversion == 'F' || directive.length == 'L') {
+        if (directive.length == 'L')
+          AppendThroughPrintf(out, directive, va_arg(args, long double));
         else
-          AppendThroughPrintf(out, spec, va_arg(args, double));
+          AppendThroughPrintf(out, directive, va_arg(args, double));
       } else {
-        AppendFixed(out, spec, va_arg(args, double));
+        AppendFixed(out, directive, va_arg(args, double));
       }
       break;
     case 'p':
-      AppendThroughPrintf(out, spec, va_arg(args, void *));
+      AppendThroughPrintf(out, directive, va_arg(args, void *));
       break;
     default: // e E g G a A
-      if (spec.length == 'L')
-        AppendThroughPrintf(out, spec, va_arg(args, long double));
+      if (directive.length == 'L')
+        AppendThroughPrintf(out, directive, va_arg(args, long double));
       else
-        AppendThroughPrintf(out, spec, va_arg(args, double));
+        AppendThroughPrintf(out, directive, va_arg(args, double));
     }
   }
   va_end(args);

@@ -35,9 +35,9 @@ HEADINGS = (
 
 
 def load_generator():
-    spec = importlib.util.spec_from_file_location("gen_report", GENERATOR)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module_spec = importlib.util.spec_from_file_location("gen_report", GENERATOR)
+    module = importlib.util.module_from_spec(module_spec)
+    module_spec.loader.exec_module(module)
     return module
 
 
