@@ -87,8 +87,11 @@ void NodeArena::releaseAll() {
 NodeData *DocumentData::newNode(int type, const char *name) {
   NodeData *node = nodes.allocate();
   node->document = this;
-  node->type = type;
+  node->type = static_cast<uint8_t>(type);
   node->name = name;
+  node->setPayload(type == Xml_Node::TEXT_NODE      ? NodeData::kText
+                   : type == Xml_Node::ELEMENT_NODE ? NodeData::kAttributes
+                                                    : NodeData::kNoPayload);
   return node;
 }
 
@@ -149,11 +152,14 @@ void DocumentData::freeSubtree(NodeData *root) {
       following = node->next ? node->next : parent;
     }
     node->parent = node->firstChild = node->lastChild = node->prev = node->next = nullptr;
-    if (node->value.str().capacity() > kMaxPooledTextCapacity)
-      std::string().swap(node->value.str());
-    else
-      node->value.Empty();
-    node->attributes.clear();
+    if (node->payload == NodeData::kText) {
+      if (node->value.str().capacity() > kMaxPooledTextCapacity)
+        std::string().swap(node->value.str());
+      else
+        node->value.Empty();
+    } else if (node->payload == NodeData::kAttributes) {
+      node->attributes.clear();
+    }
     node->mark = 0;
     node->name = nullptr;
     node->type = 0;

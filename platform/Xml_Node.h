@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,30 @@ struct Attribute {
 };
 
 struct NodeData {
+  // What the payload holds: a text node's text or an element's attributes, never both. A single
+  // section can hold millions of nodes, so they share the space.
+  enum Payload : uint8_t { kNoPayload, kText, kAttributes };
+
+  NodeData() {}
+  ~NodeData() { setPayload(kNoPayload); }
+  NodeData(const NodeData &) = delete;
+  NodeData &operator=(const NodeData &) = delete;
+
+  // Makes the payload the given kind, empty unless it already was that kind.
+  void setPayload(Payload kind) {
+    if (payload == kind)
+      return;
+    if (payload == kText)
+      value.~StringBase();
+    else if (payload == kAttributes)
+      attributes.~vector();
+    if (kind == kText)
+      new (&value) StringBase();
+    else if (kind == kAttributes)
+      new (&attributes) std::vector<Attribute>();
+    payload = kind;
+  }
+
   DocumentData *document = nullptr;
   NodeData *parent = nullptr;
   NodeData *firstChild = nullptr;
@@ -40,9 +65,12 @@ struct NodeData {
   NodeData *prev = nullptr;
   NodeData *next = nullptr;
   const char *name = nullptr; // interned element name, "#text" or "#document"
-  StringBase value;           // the text of a text node
-  std::vector<Attribute> attributes;
-  int type = 0;
+  union {
+    StringBase value;                  // payload kText
+    std::vector<Attribute> attributes; // payload kAttributes
+  };
+  uint8_t type = 0;
+  Payload payload = kNoPayload;
   // Free for the parser's client to tag the node (for example with what its name means), so
   // the answer is looked up once per element.
   int mark = 0;
