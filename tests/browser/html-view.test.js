@@ -13,30 +13,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
 
-const SKIPPED = 77;
-
-function skip(why) {
-  console.log(`SKIPPED: ${why}`);
-  process.exit(SKIPPED);
-}
-
-const cli = process.env.QV_CLI;
-const sourceDir = process.env.QV_SOURCE_DIR;
-const buildDir = process.env.QV_BUILD_DIR;
-if (!cli || !sourceDir || !buildDir) {
-  console.error('QV_CLI, QV_SOURCE_DIR and QV_BUILD_DIR must be set');
-  process.exit(1);
-}
-const browserPath = [process.env.CHROMIUM, '/usr/bin/chromium', '/usr/bin/chromium-browser'].find(
-  (candidate) => candidate && fs.existsSync(candidate));
-if (!browserPath)
-  skip('no chromium found (apt-get install chromium, or set CHROMIUM)');
-let chromium;
-try {
-  ({ chromium } = require('playwright-core'));
-} catch (error) {
-  skip(`playwright-core is not installed (run npm ci in ${__dirname})`);
-}
+const { skip, cli, sourceDir, buildDir, launchBrowser } = require('./environment');
 
 const workDir = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-html-'));
 const reportXml = path.join(sourceDir, 'examples', 'demo-report.xml');
@@ -97,11 +74,7 @@ function inView(selector) {
 
 before(async () => {
   sinkCalls = events(reportXml);
-  browser = await chromium.launch({
-    executablePath: browserPath,
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-extensions'],
-  });
+  browser = await launchBrowser();
   const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
   // Every request is recorded; only the page file itself may load, anything else is refused.
   await context.route('**/*', (route) => {

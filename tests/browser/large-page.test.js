@@ -14,30 +14,8 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
 
-const SKIPPED = 77;
-function skip(why) {
-  console.log(`SKIPPED: ${why}`);
-  process.exit(SKIPPED);
-}
-
-const cli = process.env.QV_CLI;
-const sourceDir = process.env.QV_SOURCE_DIR;
-const buildDir = process.env.QV_BUILD_DIR;
-if (!cli || !sourceDir || !buildDir) {
-  console.error('QV_CLI, QV_SOURCE_DIR and QV_BUILD_DIR must be set');
-  process.exit(1);
-}
+const { skip, cli, sourceDir, buildDir, launchBrowser } = require('./environment');
 const boundMs = Number(process.env.QV_LARGE_PAGE_MS || 15000);
-const browserPath = [process.env.CHROMIUM, '/usr/bin/chromium', '/usr/bin/chromium-browser'].find(
-  (candidate) => candidate && fs.existsSync(candidate));
-if (!browserPath)
-  skip('no chromium found (apt-get install chromium, or set CHROMIUM)');
-let chromium;
-try {
-  ({ chromium } = require('playwright-core'));
-} catch (error) {
-  skip(`playwright-core is not installed (run npm ci in ${__dirname})`);
-}
 
 // The generated report is the same for the same seed and size: keep it between runs.
 const xml = path.join(buildDir, 'browser-large-report.xml');
@@ -58,11 +36,7 @@ before(async () => {
   execFileSync(cli, ['--format', 'html', '-o', html, xml]);
   textLength = execFileSync(cli, ['--format', 'text', xml], { maxBuffer: 256 << 20 })
     .toString('utf8').length;
-  browser = await chromium.launch({
-    executablePath: browserPath,
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-extensions'],
-  });
+  browser = await launchBrowser();
   page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
