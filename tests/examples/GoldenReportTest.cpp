@@ -12,18 +12,9 @@
 
 #include "Qv_FormatXmlReport.h"
 #include "RecordingSink.h"
+#include "TestFiles.h"
 
 namespace {
-
-const std::string kExample = std::string(QV_SOURCE_DIR) + "/examples/demo-report.xml";
-const std::string kGolden = std::string(QV_SOURCE_DIR) + "/examples/demo-report.txt";
-
-std::string ReadFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class StringSink : public Qv_DisplayXml {
 public:

@@ -2,12 +2,11 @@
 // lists; the statistics carry footnote marks the footer explains; messages inside statistics.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "Qv_TransformXml.h"
 #include "RecordingSink.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -136,8 +135,7 @@ TEST(WholeReport, TimegroupMembersAreListedAsLinksInPhysicalDesigns) {
 } // namespace
 
 TEST(WholeReport, OutputDoesNotDependOnHowTheInputIsCutIntoBlocks) {
-  std::ifstream in(std::string(QV_SOURCE_DIR) + "/examples/demo-report.xml", std::ios::binary);
-  const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string xml = ReadFile(kExample);
   ASSERT_FALSE(xml.empty());
   const auto calls = [&xml](size_t blockSize) {
     RecordingSink sink;

@@ -16,22 +16,13 @@
 #include <vector>
 
 #include "Sanitizers.h"
+#include "TestFiles.h"
 
 namespace {
 
 // Sanitized debug builds run several times slower.
 constexpr double kMaxCpuSeconds = kSanitized ? 30.0 : 5.0;
 constexpr long kMaxResidentKiB = 300 * 1024;
-
-const std::string kExample = std::string(QV_SOURCE_DIR) + "/examples/demo-report.xml";
-const std::string kGolden = std::string(QV_SOURCE_DIR) + "/examples/demo-report.txt";
-
-std::string ReadFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string Replaced(std::string text, const std::string &from, const std::string &to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))

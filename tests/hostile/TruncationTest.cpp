@@ -11,17 +11,9 @@
 
 #include "RecordingSink.h"
 #include "Sanitizers.h"
+#include "TestFiles.h"
 
 namespace {
-
-const std::string kExample = std::string(QV_SOURCE_DIR) + "/examples/demo-report.xml";
-
-std::string ReadFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Every prefix through the library (every 7th under the slower sanitizers): before the root
 // element ends it fails with one message and its text begins the full text; from there on

@@ -1,4 +1,5 @@
 // qv-report run as a program: exit codes, what reaches standard output and error, -o.
+#include "TestFiles.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,13 +19,6 @@ struct CliRun {
   std::string out;
   std::string err;
 };
-
-std::string ReadFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void WriteFile(const std::string &path, const std::string &text) {
   std::ofstream(path, std::ios::binary) << text;
