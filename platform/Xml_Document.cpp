@@ -212,21 +212,27 @@ Xml_NodeList Xml_Node::getElementsByTagName(const char *name) const {
   if (!m_data)
     return list;
   const bool any = SameName(name, "*");
-  // Element names are interned in the parse's name table, so the name is looked up there once
-  // and then compared by address; a name the table lacks names no element at all.
-  const char *interned = name;
-  if (!any && m_data->document->names) {
-    interned = reinterpret_cast<const char *>(
-        xmlDictExists(static_cast<xmlDictPtr>(m_data->document->names),
-                      reinterpret_cast<const xmlChar *>(name), -1));
-    if (!interned)
-      return list;
+  // Element names are interned, so once an element of this name has been met its address
+  // stands for the name; until then names are compared byte by byte.
+  auto &searchedNames = m_data->document->searchedNames;
+  const char *interned = nullptr;
+  if (!any) {
+    auto known = searchedNames.find(std::string_view(name));
+    if (known != searchedNames.end())
+      interned = known->second;
   }
   // Pre-order walk without recursion.
   NodeData *node = m_data->firstChild;
   while (node) {
-    if (node->type == ELEMENT_NODE && (any || node->name == interned))
-      list.append(Xml_Node(node));
+    if (node->type == ELEMENT_NODE) {
+      if (any || node->name == interned) {
+        list.append(Xml_Node(node));
+      } else if (!interned && SameName(node->name, name)) {
+        interned = node->name;
+        searchedNames.emplace(std::string_view(interned), interned);
+        list.append(Xml_Node(node));
+      }
+    }
     if (node->firstChild) {
       node = node->firstChild;
       continue;

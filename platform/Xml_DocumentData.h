@@ -2,6 +2,8 @@
 // whole subtrees without recursion (a hostile document may nest deeply).
 #pragma once
 
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Xml_Node.h"
@@ -56,8 +58,12 @@ struct DocumentData {
   NodeData documentNode;
   std::vector<NodeData *> detached;
   NodeArena nodes;
-  // Keeps the interned names alive for as long as the document (an xmlDict).
+  // Keeps the interned names alive for as long as the document (an xmlDict). The parser may
+  // still be adding to it on another thread, so it is never searched here.
   void *names = nullptr;
+  // Interned address of each element name a search has met, so later searches compare
+  // addresses only.
+  std::unordered_map<std::string_view, const char *> searchedNames;
 };
 
 } // namespace xml_detail

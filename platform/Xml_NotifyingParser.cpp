@@ -5,8 +5,11 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include <libxml/parserInternals.h>
 
 #include "Xml_DocumentData.h"
+#include "Xml_EventStream.h"
 
 namespace xml_detail {
 
@@ -278,12 +282,12 @@ private:
 
 } // namespace
 
-// One run of the push parser over one input: owns the libxml2 context, turns its SAX2 callbacks
-// into nodes of the document, and carries any exception across libxml2's C frames.
+// One run of the push parser over one input: owns the libxml2 context and turns its SAX2
+// callbacks into events, carrying any exception across libxml2's C frames. It never touches the
+// document's nodes, so it can run on a thread of its own.
 class ParseSession {
 public:
-  ParseSession(Xml_NotifyingParser &owner, DocumentData &document)
-      : m_owner(owner), m_document(document), m_current(&document.documentNode) {
+  ParseSession(EventWriter &events, DocumentData &document) : m_events(events) {
     initialiseLibxml2Once();
     xmlSAXHandler handler;
     std::memset(&handler, 0, sizeof handler);
@@ -314,7 +318,8 @@ public:
     // No XML_PARSE_NOENT and no XML_PARSE_HUGE: libxml2's limits on entity expansion, name
     // length and nesting depth stay in force.
     xmlCtxtUseOptions(m_context, XML_PARSE_NONET);
-    m_document.names = m_context->dict;
+    // The events carry interned names; the document keeps the table that holds them.
+    document.names = m_context->dict;
     xmlDictReference(m_context->dict);
   }
 
@@ -339,6 +344,8 @@ public:
     }
     parseChunk(data, size, last);
   }
+
+  void progress(uint64_t bytesRead, uint64_t fileSize) { m_events.progress(bytesRead, fileSize); }
 
 private:
   void parseChunk(const char *data, size_t size, bool last) {
@@ -431,52 +438,49 @@ private:
   void startElement(const xmlChar *localName, const xmlChar *prefix, int attributeCount,
                     const xmlChar **attributes) {
     flushText();
-    if (m_openLines.size() >= Xml_NotifyingParser::kMaxDepth) {
+    if (m_open.size() >= Xml_NotifyingParser::kMaxDepth) {
       throw Xml_ParseException(XML_ERR_INTERNAL_ERROR,
                                "Excessive depth in document: more than " +
                                    std::to_string(Xml_NotifyingParser::kMaxDepth) +
                                    " nested elements" + position());
     }
-    m_openLines.push_back(xmlSAX2GetLineNumber(m_context));
+    const char *name = intern(prefix, localName);
+    m_open.push_back(OpenElement{name, xmlSAX2GetLineNumber(m_context)});
     m_sawRoot = true;
-    NodeData *element = m_document.newNode(Xml_Node::ELEMENT_NODE, intern(prefix, localName));
-    element->attributes.reserve(static_cast<size_t>(attributeCount));
+    m_events.startElement(name, static_cast<uint32_t>(attributeCount));
     for (int i = 0; i < attributeCount; ++i) {
       const xmlChar **attribute = attributes + 5 * i; // localname, prefix, URI, value, end
-      Attribute entry{intern(attribute[1], attribute[0]), std::string()};
-      setAttributeValue(entry.value, attribute[3], attribute[4]);
-      element->attributes.push_back(std::move(entry));
+      writeAttribute(intern(attribute[1], attribute[0]), attribute[3], attribute[4]);
     }
-    DocumentData::appendChild(m_current, element);
-    m_current = element;
-    m_owner.nodeStarted(Xml_Node(element));
+    m_events.endOfStart();
   }
 
   // Without entity substitution libxml2 hands attribute values over with '&' kept as "&#38;"
   // and references to internal entities unexpanded; decode those here.
-  void setAttributeValue(std::string &value, const xmlChar *begin, const xmlChar *end) {
-    const int length = static_cast<int>(end - begin);
-    if (!std::memchr(begin, '&', static_cast<size_t>(length))) {
-      value.assign(reinterpret_cast<const char *>(begin), static_cast<size_t>(length));
-      return;
+  void writeAttribute(const char *name, const xmlChar *begin, const xmlChar *end) {
+    const size_t length = static_cast<size_t>(end - begin);
+    const char *bytes = reinterpret_cast<const char *>(begin);
+    xmlChar *decoded = nullptr;
+    if (std::memchr(begin, '&', length)) {
+      decoded = xmlStringLenDecodeEntities(m_context, begin, static_cast<int>(length),
+                                           XML_SUBSTITUTE_REF, 0, 0, 0);
     }
-    xmlChar *decoded =
-        xmlStringLenDecodeEntities(m_context, begin, length, XML_SUBSTITUTE_REF, 0, 0, 0);
     if (!decoded) {
-      value.assign(reinterpret_cast<const char *>(begin), static_cast<size_t>(length));
+      m_events.attribute(name, bytes, length);
       return;
     }
-    value.assign(reinterpret_cast<const char *>(decoded));
-    xmlFree(decoded);
+    struct Freer {
+      xmlChar *text;
+      ~Freer() { xmlFree(text); }
+    } freer{decoded};
+    m_events.attribute(name, reinterpret_cast<const char *>(decoded),
+                       std::strlen(reinterpret_cast<const char *>(decoded)));
   }
 
   void endElement() {
     flushText();
-    m_openLines.pop_back();
-    NodeData *element = m_current;
-    m_current = element->parent;
-    m_owner.nodeCompleted(Xml_Node(element));
-    m_document.releaseDetached();
+    m_open.pop_back();
+    m_events.endElement();
   }
 
   void characters(const char *text, int length) {
@@ -502,18 +506,10 @@ private:
   void flushText() {
     if (m_text.empty())
       return;
-    if (!m_textHasContent) {
-      m_text.clear();
-      return;
-    }
-    NodeData *text = m_document.newNode(Xml_Node::TEXT_NODE, "#text");
-    // The node takes the gathered text, and the gathering goes on in the node's old buffer.
-    text->value.str().swap(m_text);
+    if (m_textHasContent)
+      m_events.text(m_text.data(), m_text.size());
     m_text.clear();
     m_textHasContent = false;
-    DocumentData::appendChild(m_current, text);
-    m_owner.nodeCompleted(Xml_Node(text));
-    m_document.releaseDetached();
   }
 
   // At the end of the input the push parser reports every unfinished document as "extra
@@ -523,10 +519,10 @@ private:
         " at line " + std::to_string(m_errorLine) + ", column " + std::to_string(m_errorColumn);
     if (!m_sawRoot)
       throw Xml_ParseException(XML_ERR_DOCUMENT_EMPTY, "Document is empty" + position);
-    if (!m_openLines.empty()) {
+    if (!m_open.empty()) {
       throw Xml_ParseException(XML_ERR_TAG_NOT_FINISHED,
-                               std::string("Premature end of data in tag ") + m_current->name +
-                                   " line " + std::to_string(m_openLines.back()) + position);
+                               std::string("Premature end of data in tag ") + m_open.back().name +
+                                   " line " + std::to_string(m_open.back().line) + position);
     }
     throwParseError();
   }
@@ -544,13 +540,15 @@ private:
                                               std::to_string(m_errorColumn));
   }
 
-  Xml_NotifyingParser &m_owner;
-  DocumentData &m_document;
+  struct OpenElement {
+    const char *name;
+    int line; // of its start tag
+  };
+
+  EventWriter &m_events;
   AttributeGuard m_attributeGuard;
   xmlParserCtxtPtr m_context = nullptr;
-  NodeData *m_current;
-  // Line of each open element's start tag, innermost last.
-  std::vector<int> m_openLines;
+  std::vector<OpenElement> m_open; // innermost last
   bool m_sawRoot = false;
   std::string m_text;
   bool m_textHasContent = false;
@@ -567,13 +565,188 @@ private:
   void *m_savedStructuredContext = nullptr;
 };
 
+// The other side of the events: builds the document's nodes and tells the parser's client
+// about each as it starts and completes.
+class TreeBuilder {
+public:
+  TreeBuilder(Xml_NotifyingParser &owner, DocumentData &document)
+      : m_owner(owner), m_document(document), m_current(&document.documentNode) {}
+
+  void build(const EventBatch &batch) {
+    EventReader events(batch);
+    while (!events.atEnd()) {
+      switch (events.get<char>()) {
+      case kStartEvent:
+        startElement(events);
+        break;
+      case kTextEvent:
+        text(events);
+        break;
+      case kEndEvent:
+        endElement();
+        break;
+      case kProgressEvent: {
+        const uint64_t bytesRead = events.get<uint64_t>();
+        m_owner.readProgress(bytesRead, events.get<uint64_t>());
+        break;
+      }
+      default:
+        throw std::logic_error("corrupt parse event");
+      }
+    }
+  }
+
+private:
+  void startElement(EventReader &events) {
+    NodeData *element = m_document.newNode(Xml_Node::ELEMENT_NODE, events.get<const char *>());
+    const uint32_t attributeCount = events.get<uint32_t>();
+    element->attributes.reserve(attributeCount);
+    for (uint32_t i = 0; i < attributeCount; ++i) {
+      const char *name = events.get<const char *>();
+      size_t length = 0;
+      const char *value = events.getBytes(length);
+      element->attributes.push_back(Attribute{name, std::string(value, length)});
+    }
+    DocumentData::appendChild(m_current, element);
+    m_current = element;
+    m_owner.nodeStarted(Xml_Node(element));
+  }
+
+  void text(EventReader &events) {
+    size_t length = 0;
+    const char *bytes = events.getBytes(length);
+    NodeData *text = m_document.newNode(Xml_Node::TEXT_NODE, "#text");
+    text->value.str().assign(bytes, length);
+    DocumentData::appendChild(m_current, text);
+    m_owner.nodeCompleted(Xml_Node(text));
+    m_document.releaseDetached();
+  }
+
+  void endElement() {
+    NodeData *element = m_current;
+    m_current = element->parent;
+    m_owner.nodeCompleted(Xml_Node(element));
+    m_document.releaseDetached();
+  }
+
+  Xml_NotifyingParser &m_owner;
+  DocumentData &m_document;
+  NodeData *m_current;
+};
+
+namespace {
+
+// Builds each batch as soon as it is handed over, on the parsing thread itself.
+class SameThreadChannel : public EventChannel {
+public:
+  explicit SameThreadChannel(TreeBuilder &builder) : m_builder(builder) {}
+  EventBatch *exchange(EventBatch *filled) override {
+    // Emptied whether or not building succeeds: after a failure nothing of it is built again.
+    struct Emptier {
+      EventBatch *batch;
+      ~Emptier() { batch->shrink(); }
+    } emptier{filled};
+    m_builder.build(*filled);
+    return filled;
+  }
+
+private:
+  TreeBuilder &m_builder;
+};
+
+bool worthASecondThread(uint64_t inputSize, Xml_NotifyingParser::Threading threading) {
+  switch (threading) {
+  case Xml_NotifyingParser::Threading::SameThread:
+    return false;
+  case Xml_NotifyingParser::Threading::SeparateThread:
+    return true;
+  case Xml_NotifyingParser::Threading::Automatic:
+    break;
+  }
+  // A small input is parsed before a thread would have started; size 0 is an input of unknown
+  // size (a pipe).
+  return std::thread::hardware_concurrency() != 1 &&
+         (inputSize == 0 || inputSize >= Xml_NotifyingParser::kSecondThreadInputSize);
+}
+
+} // namespace
+
 } // namespace xml_detail
+
+using xml_detail::EventBatch;
+using xml_detail::EventWriter;
+using xml_detail::ParseSession;
 
 Xml_NotifyingParser::Xml_NotifyingParser() = default;
 Xml_NotifyingParser::~Xml_NotifyingParser() = default;
 
 Xml_Document Xml_NotifyingParser::getDocument() const {
   return m_document ? Xml_Document(&m_document->documentNode) : Xml_Document();
+}
+
+void Xml_NotifyingParser::run(const Input &input, uint64_t inputSize) {
+  m_document.reset(new xml_detail::DocumentData);
+  xml_detail::TreeBuilder builder(*this, *m_document);
+  if (xml_detail::worthASecondThread(inputSize, m_threading)) {
+    // The parser reads ahead on its own thread while this one builds and formats; every
+    // notification stays on the caller's thread.
+    xml_detail::ThreadedEventChannel channel;
+    std::thread parser;
+    try {
+      parser = std::thread([&] {
+        EventWriter events(channel, channel.firstBatch());
+        std::exception_ptr error;
+        try {
+          ParseSession session(events, *m_document);
+          input(session);
+        } catch (...) {
+          error = std::current_exception();
+        }
+        try {
+          events.flush(); // what came before an error is formatted as usual
+        } catch (...) {
+          // Cancelled: the building side has stopped and reports its own failure.
+        }
+        channel.finish(error);
+      });
+    } catch (const std::system_error &) {
+      // No thread to be had: parse on this one.
+      runOnThisThread(input, builder);
+      return;
+    }
+    try {
+      while (EventBatch *batch = channel.next()) {
+        builder.build(*batch);
+        channel.recycle(batch);
+      }
+    } catch (...) {
+      channel.cancel();
+      parser.join();
+      throw;
+    }
+    parser.join();
+    if (channel.error())
+      std::rethrow_exception(channel.error());
+    return;
+  }
+  runOnThisThread(input, builder);
+}
+
+void Xml_NotifyingParser::runOnThisThread(const Input &input, xml_detail::TreeBuilder &builder) {
+  xml_detail::SameThreadChannel channel(builder);
+  EventBatch batch;
+  EventWriter events(channel, &batch);
+  std::exception_ptr error;
+  try {
+    ParseSession session(events, *m_document);
+    input(session);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  // What came before an error is built first; a failure while building it is what is reported.
+  events.flush();
+  if (error)
+    std::rethrow_exception(error);
 }
 
 void Xml_NotifyingParser::parse(const char *fileName) {
@@ -587,35 +760,39 @@ void Xml_NotifyingParser::parse(const char *fileName) {
   const uint64_t fileSize =
       (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) ? uint64_t(status.st_size) : 0;
 
-  m_document.reset(new xml_detail::DocumentData);
-  xml_detail::ParseSession session(*this, *m_document);
-  std::unique_ptr<char[]> buffer(new char[kChunkSize]);
-  uint64_t bytesRead = 0;
-  for (;;) {
-    const ssize_t count = ::read(fd, buffer.get(), kChunkSize);
-    if (count < 0) {
-      if (errno == EINTR)
-        continue;
-      const int error = errno;
-      throw Xml_Exception(error, std::strerror(error));
-    }
-    if (count == 0)
-      break;
-    session.feed(buffer.get(), size_t(count), false);
-    bytesRead += uint64_t(count);
-    readProgress(bytesRead, fileSize);
-  }
-  session.feed(nullptr, 0, true);
+  run(
+      [&](ParseSession &session) {
+        std::unique_ptr<char[]> buffer(new char[kChunkSize]);
+        uint64_t bytesRead = 0;
+        for (;;) {
+          const ssize_t count = ::read(fd, buffer.get(), kChunkSize);
+          if (count < 0) {
+            if (errno == EINTR)
+              continue;
+            const int error = errno;
+            throw Xml_Exception(error, std::strerror(error));
+          }
+          if (count == 0)
+            break;
+          session.feed(buffer.get(), size_t(count), false);
+          bytesRead += uint64_t(count);
+          session.progress(bytesRead, fileSize);
+        }
+        session.feed(nullptr, 0, true);
+      },
+      fileSize);
 }
 
 void Xml_NotifyingParser::parseMemory(const char *data, size_t size, size_t chunkSize) {
   if (chunkSize == 0)
     chunkSize = 1;
-  m_document.reset(new xml_detail::DocumentData);
-  xml_detail::ParseSession session(*this, *m_document);
-  for (size_t offset = 0; offset < size; offset += chunkSize) {
-    const size_t count = size - offset < chunkSize ? size - offset : chunkSize;
-    session.feed(data + offset, count, false);
-  }
-  session.feed(nullptr, 0, true);
+  run(
+      [&](ParseSession &session) {
+        for (size_t offset = 0; offset < size; offset += chunkSize) {
+          const size_t count = size - offset < chunkSize ? size - offset : chunkSize;
+          session.feed(data + offset, count, false);
+        }
+        session.feed(nullptr, 0, true);
+      },
+      size == 0 ? 1 : size);
 }

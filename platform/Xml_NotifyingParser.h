@@ -1,9 +1,12 @@
 // Xml_NotifyingParser: builds the document from libxml2's SAX2 push parser, reading the file in
 // blocks, and tells a subclass about every node as soon as it is complete, so the subclass can
-// format and drop parts of the document while the rest is still being read.
+// format and drop parts of the document while the rest is still being read. On large inputs
+// libxml2 runs on a second thread, a bounded distance ahead, while the calling thread builds the
+// document and receives every notification.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "Xml_Exception.h"
@@ -12,6 +15,7 @@
 namespace xml_detail {
 struct DocumentData;
 class ParseSession;
+class TreeBuilder;
 } // namespace xml_detail
 
 class Xml_NotifyingParser {
@@ -24,6 +28,13 @@ public:
   // Deepest nesting of elements accepted: libxml2's own default limit, which its push parser
   // does not enforce. It keeps every walk over the document shallow.
   static constexpr size_t kMaxDepth = 256;
+  // Inputs from this size on (and those of unknown size) are parsed on a second thread by
+  // default, while the caller's thread builds the document and runs the notifications.
+  static constexpr uint64_t kSecondThreadInputSize = 1024 * 1024;
+
+  // Where libxml2 runs. The notifications always run on the thread calling parse().
+  enum class Threading { Automatic, SameThread, SeparateThread };
+  void setThreading(Threading threading) { m_threading = threading; }
 
   Xml_NotifyingParser();
   virtual ~Xml_NotifyingParser();
@@ -32,7 +43,8 @@ public:
 
   // Parses the named file into a new document. Throws Xml_Exception when the file cannot be
   // opened or read, and Xml_ParseException when its content is not well-formed or breaks a
-  // limit. Any exception thrown by a notification stops the parse and is rethrown from here.
+  // limit; every node before the fault has been notified by then. Any exception thrown by a
+  // notification stops the parse (and the parsing thread) and is rethrown from here.
   void parse(const char *fileName);
   // The same for a document held in memory, handed to the parser in blocks of chunkSize
   // bytes (at least 1).
@@ -52,6 +64,12 @@ protected:
   virtual void readProgress(uint64_t /*bytesRead*/, uint64_t /*fileSize*/) {}
 
 private:
-  friend class xml_detail::ParseSession;
+  friend class xml_detail::TreeBuilder;
+  // Reads the input and feeds it to the session, on whichever thread parses.
+  using Input = std::function<void(xml_detail::ParseSession &)>;
+  void run(const Input &input, uint64_t inputSize);
+  void runOnThisThread(const Input &input, xml_detail::TreeBuilder &builder);
+
   std::unique_ptr<xml_detail::DocumentData> m_document;
+  Threading m_threading = Threading::Automatic;
 };

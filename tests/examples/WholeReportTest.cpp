@@ -134,13 +134,15 @@ TEST(WholeReport, TimegroupMembersAreListedAsLinksInPhysicalDesigns) {
 
 } // namespace
 
-TEST(WholeReport, OutputDoesNotDependOnHowTheInputIsCutIntoBlocks) {
+TEST(WholeReport, OutputDoesNotDependOnHowTheInputIsCutIntoBlocksNorOnThreads) {
   const std::string xml = ReadFile(kExample);
   ASSERT_FALSE(xml.empty());
-  const auto calls = [&xml](size_t blockSize) {
+  using Threading = Xml_NotifyingParser::Threading;
+  const auto calls = [&xml](size_t blockSize, Threading threading) {
     RecordingSink sink;
     const TestOptions options;
     Qv_TransformXml formatter("demo-report.xml", &sink, &options);
+    formatter.setThreading(threading);
     EXPECT_TRUE(formatter.FormatMemory(xml.data(), xml.size(), "demo-report.xml", blockSize));
     std::string all;
     for (const SinkCall &call : sink.calls)
@@ -148,7 +150,12 @@ TEST(WholeReport, OutputDoesNotDependOnHowTheInputIsCutIntoBlocks) {
              "|" + std::to_string(call.number) + (call.flag ? "|1\n" : "|0\n");
     return all;
   };
-  const std::string whole = calls(xml.size());
-  for (size_t blockSize : {size_t(1), size_t(2), size_t(7), size_t(4096), size_t(65536)})
-    EXPECT_EQ(whole, calls(blockSize)) << "blocks of " << blockSize << " bytes";
+  const std::string whole = calls(xml.size(), Threading::SameThread);
+  for (Threading threading : {Threading::SameThread, Threading::SeparateThread}) {
+    for (size_t blockSize : {size_t(1), size_t(2), size_t(7), size_t(4096), size_t(65536)}) {
+      EXPECT_EQ(whole, calls(blockSize, threading))
+          << "blocks of " << blockSize << " bytes"
+          << (threading == Threading::SeparateThread ? ", parsed on a second thread" : "");
+    }
+  }
 }

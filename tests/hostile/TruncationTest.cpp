@@ -15,9 +15,9 @@
 
 namespace {
 
-// Every prefix through the library (every 7th under the slower sanitizers): before the root
-// element ends it fails with one message and its text begins the full text; from there on
-// (only white space follows) it is the full text.
+// Every prefix through the library (every 7th under the slower sanitizers), and every 11th with
+// the parser on a thread of its own: before the root element ends it fails with one message and
+// its text begins the full text; from there on (only white space follows) it is the full text.
 TEST(Truncation, EveryPrefixFormatsABeginningOfTheWholeReport) {
   const std::string xml = ReadFile(kExample);
   const FormatResult whole = FormatXml(xml);
@@ -25,25 +25,28 @@ TEST(Truncation, EveryPrefixFormatsABeginningOfTheWholeReport) {
   const std::string full = whole.Text();
   const size_t rootEnd = xml.rfind("</olReport>") + std::string("</olReport>").size();
   ASSERT_EQ(std::string::npos, xml.find_first_not_of(" \n", rootEnd));
-  size_t lastLength = 0;
-  const size_t stride = kSanitized ? 7 : 1;
-  for (size_t cut = 0; cut < xml.size(); cut += stride) {
-    const FormatResult part = FormatXml(xml.substr(0, cut));
-    const std::string text = part.Text();
-    if (cut < rootEnd) {
-      ASSERT_FALSE(part.ok) << "cut at " << cut;
-      ASSERT_EQ(1u, part.messages.size()) << "cut at " << cut;
-      ASSERT_EQ(0, full.compare(0, text.size(), text)) << "cut at " << cut;
-      // A longer beginning never formats less.
-      ASSERT_LE(lastLength, text.size()) << "cut at " << cut;
-      lastLength = text.size();
-    } else {
-      ASSERT_TRUE(part.ok) << "cut at " << cut;
-      ASSERT_EQ(full, text) << "cut at " << cut;
+  using Threading = Xml_NotifyingParser::Threading;
+  for (Threading threading : {Threading::SameThread, Threading::SeparateThread}) {
+    size_t lastLength = 0;
+    const size_t stride = (kSanitized ? 7 : 1) * (threading == Threading::SameThread ? 1 : 11);
+    for (size_t cut = 0; cut < xml.size(); cut += stride) {
+      const FormatResult part = FormatXml(xml.substr(0, cut), TestOptions(), threading);
+      const std::string text = part.Text();
+      if (cut < rootEnd) {
+        ASSERT_FALSE(part.ok) << "cut at " << cut;
+        ASSERT_EQ(1u, part.messages.size()) << "cut at " << cut;
+        ASSERT_EQ(0, full.compare(0, text.size(), text)) << "cut at " << cut;
+        // A longer beginning never formats less.
+        ASSERT_LE(lastLength, text.size()) << "cut at " << cut;
+        lastLength = text.size();
+      } else {
+        ASSERT_TRUE(part.ok) << "cut at " << cut;
+        ASSERT_EQ(full, text) << "cut at " << cut;
+      }
     }
+    // The last section before the end of the root was formatted before the cut reached it.
+    EXPECT_LT(full.size() / 2, lastLength);
   }
-  // The last section before the end of the root was formatted before the cut reached it.
-  EXPECT_LT(full.size() / 2, lastLength);
 }
 
 // The same through qv-report at a stride: exit 1 for a cut report and 0 for the whole one, and

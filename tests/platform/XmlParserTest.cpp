@@ -11,6 +11,19 @@
 
 namespace {
 
+// Every test runs twice: with libxml2 on the caller's thread and on a thread of its own.
+Xml_NotifyingParser::Threading g_threading = Xml_NotifyingParser::Threading::SameThread;
+
+template <typename Parser> Parser &Threaded(Parser &parser) {
+  parser.setThreading(g_threading);
+  return parser;
+}
+
+class XmlParser : public ::testing::TestWithParam<Xml_NotifyingParser::Threading> {
+protected:
+  void SetUp() override { g_threading = GetParam(); }
+};
+
 // Records every notification as one line: "start name", "end name", "text [value]".
 class LoggingParser : public Xml_NotifyingParser {
 public:
@@ -36,14 +49,14 @@ protected:
 
 std::vector<std::string> Parse(const std::string &xml) {
   LoggingParser parser;
-  parser.parseMemory(xml.data(), xml.size());
+  Threaded(parser).parseMemory(xml.data(), xml.size());
   return parser.log;
 }
 
 std::string ParseError(const std::string &xml) {
   LoggingParser parser;
   try {
-    parser.parseMemory(xml.data(), xml.size());
+    Threaded(parser).parseMemory(xml.data(), xml.size());
   } catch (const Xml_ParseException &error) {
     return error.what();
   }
@@ -52,28 +65,28 @@ std::string ParseError(const std::string &xml) {
 
 using Log = std::vector<std::string>;
 
-TEST(XmlParser, ReportsChildrenBeforeParentsAndTextAtTheEndOfItsRun) {
+TEST_P(XmlParser, ReportsChildrenBeforeParentsAndTextAtTheEndOfItsRun) {
   EXPECT_EQ(Log({"start a", "start b", "text [x]", "end b", "text [tail]", "end a"}),
             Parse("<a><b>x</b>tail</a>"));
 }
 
-TEST(XmlParser, WhiteSpaceBetweenElementsIsNoTextNode) {
+TEST_P(XmlParser, WhiteSpaceBetweenElementsIsNoTextNode) {
   EXPECT_EQ(Log({"start a", "start b", "end b", "start c", "end c", "end a"}),
             Parse("<a>\n  <b/>\r\n\t<c>   </c>\n</a>"));
 }
 
-TEST(XmlParser, CommentsAndProcessingInstructionsNeitherReportNorSplitText) {
+TEST_P(XmlParser, CommentsAndProcessingInstructionsNeitherReportNorSplitText) {
   EXPECT_EQ(Log({"start a", "text [ab c]", "end a"}),
             Parse("<?pi first?><!--x--><a>a<!--x-->b<?pi y?> c</a><!--after-->"));
 }
 
-TEST(XmlParser, ReferencesAndCdataBecomePlainText) {
+TEST_P(XmlParser, ReferencesAndCdataBecomePlainText) {
   EXPECT_EQ(Log({"start a", "text [1 < 2 & A; <raw>, hi there]", "end a"}),
             Parse("<!DOCTYPE a [<!ENTITY e \"hi there\">]>"
                   "<a>1 &lt; 2 &amp; &#65;; <![CDATA[<raw>]]>, &e;</a>"));
 }
 
-TEST(XmlParser, AttributeValuesAreDecoded) {
+TEST_P(XmlParser, AttributeValuesAreDecoded) {
   const std::string xml = "<!DOCTYPE a [<!ENTITY e \"E\">]>"
                           "<a plain=\"v\" amp=\"x&amp;y\" ref=\"&#38;&lt;&e;\" empty=\"\"/>";
   struct Capture : Xml_NotifyingParser {
@@ -86,7 +99,7 @@ TEST(XmlParser, AttributeValuesAreDecoded) {
       missing = element.getAttribute("missing").str();
     }
   } parser;
-  parser.parseMemory(xml.data(), xml.size());
+  Threaded(parser).parseMemory(xml.data(), xml.size());
   EXPECT_EQ("v", parser.plain);
   EXPECT_EQ("x&y", parser.amp);
   EXPECT_EQ("&<E", parser.ref);
@@ -94,15 +107,15 @@ TEST(XmlParser, AttributeValuesAreDecoded) {
   EXPECT_EQ("", parser.missing);
 }
 
-TEST(XmlParser, RemovedNodesLeaveOnlyTheSkeleton) {
+TEST_P(XmlParser, RemovedNodesLeaveOnlyTheSkeleton) {
   LoggingParser parser;
   parser.removeCompleted = true;
   const std::string xml = "<r><a><b>1</b></a><c/></r>";
-  parser.parseMemory(xml.data(), xml.size());
+  Threaded(parser).parseMemory(xml.data(), xml.size());
   EXPECT_TRUE(parser.getDocument().getDocumentElement().isNull());
 }
 
-TEST(XmlParser, ElementsByTagNameAreAllDescendantsInDocumentOrder) {
+TEST_P(XmlParser, ElementsByTagNameAreAllDescendantsInDocumentOrder) {
   struct Capture : Xml_NotifyingParser {
     std::string found;
     void nodeCompleted(Xml_Node node) override {
@@ -115,11 +128,11 @@ TEST(XmlParser, ElementsByTagNameAreAllDescendantsInDocumentOrder) {
     }
   } parser;
   const std::string xml = "<r><x n='1'><x n='2'/></x><y><x n='3'/></y><x n='4'/></r>";
-  parser.parseMemory(xml.data(), xml.size());
+  Threaded(parser).parseMemory(xml.data(), xml.size());
   EXPECT_EQ("1234|5", parser.found);
 }
 
-TEST(XmlParser, DocumentsLargerThanOneChunkParseAcrossChunkBoundaries) {
+TEST_P(XmlParser, DocumentsLargerThanOneChunkParseAcrossChunkBoundaries) {
   std::string xml = "<r>";
   for (int i = 0; i < 20000; ++i)
     xml += "<item>value " + std::to_string(i) + "</item>";
@@ -136,18 +149,18 @@ TEST(XmlParser, DocumentsLargerThanOneChunkParseAcrossChunkBoundaries) {
       node.getParentNode().removeChild(node);
     }
   } parser;
-  parser.parseMemory(xml.data(), xml.size());
+  Threaded(parser).parseMemory(xml.data(), xml.size());
   EXPECT_EQ(20000, parser.texts);
   EXPECT_TRUE(parser.allWhole);
 }
 
-TEST(XmlParser, MalformedInputNamesLineAndColumn) {
+TEST_P(XmlParser, MalformedInputNamesLineAndColumn) {
   EXPECT_EQ("Opening and ending tag mismatch: b line 2 and a at line 3, column 5",
             ParseError("<a>\n<b>\n</a>"));
   EXPECT_EQ("Extra content at the end of the document at line 1, column 5", ParseError("<a/><b/>"));
 }
 
-TEST(XmlParser, NestingDeeperThanTheLimitFailsCleanly) {
+TEST_P(XmlParser, NestingDeeperThanTheLimitFailsCleanly) {
   auto nested = [](int depth) {
     std::string xml;
     for (int i = 0; i < depth; ++i)
@@ -162,14 +175,14 @@ TEST(XmlParser, NestingDeeperThanTheLimitFailsCleanly) {
   EXPECT_NE(std::string::npos, ParseError(nested(1000000)).find("Excessive depth"));
 }
 
-TEST(XmlParser, TruncatedAndEmptyDocumentsSaySo) {
+TEST_P(XmlParser, TruncatedAndEmptyDocumentsSaySo) {
   EXPECT_EQ("Premature end of data in tag olBody line 2 at line 2, column 9",
             ParseError("<olReport>\n<olBody>\n"));
   EXPECT_EQ("Document is empty at line 1, column 1", ParseError(""));
   EXPECT_EQ("Document is empty at line 2, column 2", ParseError("<?xml version='1.0'?>\n "));
 }
 
-TEST(XmlParser, EntityExpansionBombFails) {
+TEST_P(XmlParser, EntityExpansionBombFails) {
   std::string xml = "<!DOCTYPE r [<!ENTITY a0 \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\">";
   for (int i = 1; i < 12; ++i) {
     std::string previous = "&a" + std::to_string(i - 1) + ";";
@@ -182,7 +195,7 @@ TEST(XmlParser, EntityExpansionBombFails) {
   EXPECT_NE("no error", ParseError(xml));
 }
 
-TEST(XmlParser, ExternalEntitiesAndDtdsAreNeverLoaded) {
+TEST_P(XmlParser, ExternalEntitiesAndDtdsAreNeverLoaded) {
   char path[] = "/tmp/qv_secret_XXXXXX";
   const int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
@@ -199,23 +212,23 @@ TEST(XmlParser, ExternalEntitiesAndDtdsAreNeverLoaded) {
   unlink(path);
 }
 
-TEST(XmlParser, EndlessTextIsRefused) {
+TEST_P(XmlParser, EndlessTextIsRefused) {
   std::string xml = "<r>" + std::string(Xml_NotifyingParser::kMaxTextLength + 10, 'x') + "</r>";
   EXPECT_NE(std::string::npos, ParseError(xml).find("Text content longer than"));
 }
 
-TEST(XmlParser, ExceptionFromANotificationStopsTheParseAndArrivesIntact) {
+TEST_P(XmlParser, ExceptionFromANotificationStopsTheParseAndArrivesIntact) {
   LoggingParser parser;
   parser.throwAtEndOf = "b";
   const std::string xml = "<a><b/><c/></a>";
-  EXPECT_THROW(parser.parseMemory(xml.data(), xml.size()), std::runtime_error);
+  EXPECT_THROW(Threaded(parser).parseMemory(xml.data(), xml.size()), std::runtime_error);
   EXPECT_EQ(Log({"start a", "start b", "end b"}), parser.log);
 }
 
-TEST(XmlParser, MissingFileGivesErrnoAndItsText) {
+TEST_P(XmlParser, MissingFileGivesErrnoAndItsText) {
   LoggingParser parser;
   try {
-    parser.parse("/nonexistent/report.xml");
+    Threaded(parser).parse("/nonexistent/report.xml");
     FAIL() << "no exception";
   } catch (const Xml_ParseException &) {
     FAIL() << "a missing file is no parse error";
@@ -225,7 +238,7 @@ TEST(XmlParser, MissingFileGivesErrnoAndItsText) {
   }
 }
 
-TEST(XmlParser, FilesAreReadInBlocksWithProgress) {
+TEST_P(XmlParser, FilesAreReadInBlocksWithProgress) {
   char path[] = "/tmp/qv_report_XXXXXX";
   const int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
@@ -245,11 +258,47 @@ TEST(XmlParser, FilesAreReadInBlocksWithProgress) {
       size = fileSize;
     }
   } parser;
-  parser.parse(path);
+  Threaded(parser).parse(path);
   unlink(path);
   ASSERT_GE(parser.reads.size(), 3u);
   EXPECT_EQ(Xml_NotifyingParser::kChunkSize, parser.reads.front());
   EXPECT_EQ(parser.size, parser.reads.back());
 }
+
+TEST_P(XmlParser, EverythingBeforeAnErrorIsReportedBeforeIt) {
+  std::string xml = "<r>";
+  for (int i = 0; i < 20000; ++i)
+    xml += "<i>" + std::to_string(i) + "</i>\n";
+  xml += "<i>20000</j></r>";
+  LoggingParser parser;
+  parser.removeCompleted = true;
+  EXPECT_THROW(Threaded(parser).parseMemory(xml.data(), xml.size()), Xml_ParseException);
+  ASSERT_EQ(1 + 3 * 20000 + 1u, parser.log.size());
+  EXPECT_EQ("end i", parser.log[parser.log.size() - 2]);
+  EXPECT_EQ("start i", parser.log.back());
+}
+
+TEST_P(XmlParser, AFailingNotificationStopsAParserThatReadsAhead) {
+  // Many times the parser's read-ahead: its thread must stop instead of filling memory or
+  // waiting for ever on a reader that has gone.
+  std::string xml = "<r>";
+  for (int i = 0; i < 200000; ++i)
+    xml += "<i>" + std::to_string(i) + "</i><stop/>";
+  xml += "</r>";
+  LoggingParser parser;
+  parser.removeCompleted = true;
+  parser.throwAtEndOf = "stop";
+  EXPECT_THROW(Threaded(parser).parseMemory(xml.data(), xml.size()), std::runtime_error);
+  EXPECT_EQ(Log({"start r", "start i", "text [0]", "end i", "start stop", "end stop"}), parser.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threading, XmlParser,
+                         ::testing::Values(Xml_NotifyingParser::Threading::SameThread,
+                                           Xml_NotifyingParser::Threading::SeparateThread),
+                         [](const ::testing::TestParamInfo<Xml_NotifyingParser::Threading> &info) {
+                           return info.param == Xml_NotifyingParser::Threading::SameThread
+                                      ? std::string("OneThread")
+                                      : std::string("TwoThreads");
+                         });
 
 } // namespace

@@ -3,18 +3,20 @@
 #include "Qv_TransformXml.h"
 
 bool FormatXmlInto(const std::string &xml, Qv_DisplayXml &sink, const Qv_FormatOptions &options,
-                   std::vector<Qv_Message> *messages) {
+                   std::vector<Qv_Message> *messages, Xml_NotifyingParser::Threading threading) {
   RecordingMessages recorded;
   Qv_TransformXml formatter("inline.xml", &sink, &options);
   formatter.SetMessageHandler(&recorded);
+  formatter.setThreading(threading);
   const bool ok = formatter.FormatMemory(xml.data(), xml.size(), "inline.xml");
   if (messages)
     *messages = recorded.messages;
   return ok;
 }
 
-FormatResult FormatXml(const std::string &xml, const Qv_FormatOptions &options) {
+FormatResult FormatXml(const std::string &xml, const Qv_FormatOptions &options,
+                       Xml_NotifyingParser::Threading threading) {
   FormatResult result;
-  result.ok = FormatXmlInto(xml, result.sink, options, &result.messages);
+  result.ok = FormatXmlInto(xml, result.sink, options, &result.messages, threading);
   return result;
 }

@@ -9,6 +9,7 @@
 #include "Qv_FormatOptions.h"
 #include "Qv_Messages.h"
 #include "Qv_PathData.h"
+#include "Xml_NotifyingParser.h"
 
 struct SinkCall {
   enum Kind { Text, Link, Index, MessageIndex, Subtopic, Wizard } kind;
@@ -102,8 +103,11 @@ struct FormatResult {
 };
 
 // Formats `xml` (a whole report document) with a fresh formatter.
-FormatResult FormatXml(const std::string &xml, const Qv_FormatOptions &options = TestOptions());
+FormatResult
+FormatXml(const std::string &xml, const Qv_FormatOptions &options = TestOptions(),
+          Xml_NotifyingParser::Threading threading = Xml_NotifyingParser::Threading::Automatic);
 // Formats `xml` into `sink` with a fresh formatter; false on a parse failure.
-bool FormatXmlInto(const std::string &xml, Qv_DisplayXml &sink,
-                   const Qv_FormatOptions &options = TestOptions(),
-                   std::vector<Qv_Message> *messages = nullptr);
+bool FormatXmlInto(
+    const std::string &xml, Qv_DisplayXml &sink, const Qv_FormatOptions &options = TestOptions(),
+    std::vector<Qv_Message> *messages = nullptr,
+    Xml_NotifyingParser::Threading threading = Xml_NotifyingParser::Threading::Automatic);

@@ -1,6 +1,7 @@
 // Formatters on different threads share only the handler registry: four threads construct the
 // process's first formatters at the same moment and format different reports, and each gets
-// exactly what it gets alone. Run under ThreadSanitizer by `make test-thread`.
+// exactly what it gets alone; two of them also parse on a thread of their own. Run under
+// ThreadSanitizer by `make test-thread`.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -25,6 +26,7 @@ std::string ReadExample() {
 struct Job {
   std::string xml;
   TestOptions options;
+  Xml_NotifyingParser::Threading threading = Xml_NotifyingParser::Threading::SameThread;
   // Filled by the run.
   bool ok = false;
   std::string text;
@@ -37,6 +39,7 @@ void RunJob(Job &job) {
   RecordingMessages messages;
   Qv_TransformXml formatter("threaded.xml", &sink, &job.options);
   formatter.SetMessageHandler(&messages);
+  formatter.setThreading(job.threading);
   job.ok = formatter.FormatMemory(job.xml.data(), job.xml.size(), "threaded.xml");
   job.text = sink.Text();
   job.calls = sink.calls.size() + sink.paths.size();
@@ -52,6 +55,9 @@ std::vector<Job> Jobs() {
   jobs[1].options.hideStatistics = true;
   jobs[1].options.hideLocationColumn = true;
   jobs[2].xml = example.substr(0, example.size() * 2 / 3); // fails part way
+  // Each parse runs on two threads itself: libxml2 on one, building and formatting on the other.
+  jobs[0].threading = Xml_NotifyingParser::Threading::SeparateThread;
+  jobs[2].threading = Xml_NotifyingParser::Threading::SeparateThread;
   jobs[3].xml = "<olReport><olBody><olPathRptBanner>only a banner</olPathRptBanner>"
                 "<olWarn>and a warning</olWarn></olBody></olReport>";
   return jobs;

@@ -1,0 +1,192 @@
+// The parse as a stream of events: what the push parser found (element starts with their
+// attributes, runs of text, element ends, reading progress), written compactly into batches by the
+// side that parses and read back by the side that builds the document. The two sides can then run
+// on two threads, the parser reading ahead while the document's finished sections are formatted.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace xml_detail {
+
+// Bytes of events in a batch before it is handed over: large enough that handing over costs
+// nothing measurable, small enough to stay in the processor's cache.
+constexpr size_t kEventBatchBytes = 128 * 1024;
+
+enum EventKind : char {
+  kStartEvent = 'S',
+  kTextEvent = 'T',
+  kEndEvent = 'E',
+  kProgressEvent = 'P'
+};
+
+// A growable run of encoded events.
+class EventBatch {
+public:
+  size_t size() const { return m_size; }
+  const char *data() const { return m_data.get(); }
+  void clear() { m_size = 0; }
+  void truncate(size_t size) {
+    if (size < m_size)
+      m_size = size;
+  }
+  // Gives back the memory a batch grew to for one long text.
+  void shrink();
+
+  char *extend(size_t count) {
+    if (m_capacity - m_size < count)
+      grow(count);
+    char *place = m_data.get() + m_size;
+    m_size += count;
+    return place;
+  }
+  template <typename T> void put(T value) {
+    std::memcpy(extend(sizeof value), &value, sizeof value);
+  }
+  void putBytes(const char *bytes, size_t count) {
+    uint32_t length = static_cast<uint32_t>(count);
+    char *place = extend(sizeof length + count);
+    std::memcpy(place, &length, sizeof length);
+    if (count)
+      std::memcpy(place + sizeof length, bytes, count);
+  }
+
+private:
+  void grow(size_t count);
+
+  std::unique_ptr<char[]> m_data;
+  size_t m_size = 0;
+  size_t m_capacity = 0;
+};
+
+// Where filled batches go. `exchange` takes a batch of events and returns the (empty) batch to
+// fill next; it may throw, which stops the parse.
+class EventChannel {
+public:
+  virtual ~EventChannel() = default;
+  virtual EventBatch *exchange(EventBatch *filled) = 0;
+};
+
+// Encodes events into batches and hands each over once it is full (and on flush()).
+class EventWriter {
+public:
+  EventWriter(EventChannel &channel, EventBatch *first) : m_channel(channel), m_batch(first) {}
+
+  // An element's start; `attributeCount` attribute() calls follow.
+  void startElement(const char *name, uint32_t attributeCount) {
+    m_batch->put(kStartEvent);
+    m_batch->put(name);
+    m_batch->put(attributeCount);
+  }
+  void attribute(const char *name, const char *value, size_t length) {
+    m_batch->put(name);
+    m_batch->putBytes(value, length);
+  }
+  void endOfStart() { handOverWhenFull(); }
+  void text(const char *data, size_t length) {
+    m_batch->put(kTextEvent);
+    m_batch->putBytes(data, length);
+    handOverWhenFull();
+  }
+  void endElement() {
+    m_batch->put(kEndEvent);
+    handOverWhenFull();
+  }
+  void progress(uint64_t bytesRead, uint64_t fileSize) {
+    m_batch->put(kProgressEvent);
+    m_batch->put(bytesRead);
+    m_batch->put(fileSize);
+    handOverWhenFull();
+  }
+  // Hands over every complete event written; an event cut short by an exception is dropped.
+  void flush() {
+    m_batch->truncate(m_complete);
+    m_complete = 0;
+    if (m_batch->size() > 0)
+      m_batch = m_channel.exchange(m_batch);
+  }
+
+private:
+  // Every event ends here.
+  void handOverWhenFull() {
+    m_complete = m_batch->size();
+    if (m_complete >= kEventBatchBytes)
+      flush();
+  }
+
+  EventChannel &m_channel;
+  EventBatch *m_batch;
+  size_t m_complete = 0; // bytes of the batch holding whole events
+};
+
+// Reads one batch's events back, in order.
+class EventReader {
+public:
+  explicit EventReader(const EventBatch &batch)
+      : m_next(batch.data()), m_end(batch.data() + batch.size()) {}
+
+  bool atEnd() const { return m_next == m_end; }
+  template <typename T> T get() {
+    T value;
+    std::memcpy(&value, m_next, sizeof value);
+    m_next += sizeof value;
+    return value;
+  }
+  // Bytes written with putBytes: their address in the batch, and their length.
+  const char *getBytes(size_t &length) {
+    length = get<uint32_t>();
+    const char *bytes = m_next;
+    m_next += length;
+    return bytes;
+  }
+
+private:
+  const char *m_next;
+  const char *m_end;
+};
+
+// Hands batches from the parsing thread to the building thread through a small fixed set of
+// batches, so the parser reads ahead at most that far and memory stays bounded.
+class ThreadedEventChannel : public EventChannel {
+public:
+  static constexpr size_t kBatches = 4;
+
+  ThreadedEventChannel();
+
+  // Parsing side: the first batch to fill.
+  EventBatch *firstBatch();
+  // Parsing side: queues the filled batch and waits for a free one. Throws Cancelled once the
+  // building side has stopped.
+  EventBatch *exchange(EventBatch *filled) override;
+  // Parsing side: no more batches; `error` is why, or null at the end of the input.
+  void finish(std::exception_ptr error);
+
+  // Building side: the next filled batch, or null after the last one.
+  EventBatch *next();
+  // Building side: gives a batch read to the end back for filling.
+  void recycle(EventBatch *batch);
+  // Building side: stops the parsing side at its next exchange.
+  void cancel();
+  // Building side, after the last batch: the parsing side's error, if any.
+  std::exception_ptr error() const { return m_error; }
+
+  struct Cancelled {};
+
+private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::vector<std::unique_ptr<EventBatch>> m_batches;
+  std::vector<EventBatch *> m_free;
+  std::deque<EventBatch *> m_filled;
+  bool m_finished = false;
+  bool m_cancelled = false;
+  std::exception_ptr m_error;
+};
+
+} // namespace xml_detail
