@@ -45,8 +45,13 @@ EventBatch *ThreadedEventChannel::exchange(EventBatch *filled) {
   if (m_cancelled)
     throw Cancelled();
   m_filled.push_back(filled);
-  m_changed.notify_all();
-  m_changed.wait(lock, [this] { return m_cancelled || !m_free.empty(); });
+  if (m_builderWaits)
+    m_builderWakes.notify_one();
+  while (!m_cancelled && m_free.empty()) {
+    m_parserWaits = true;
+    m_parserWakes.wait(lock);
+    m_parserWaits = false;
+  }
   if (m_cancelled)
     throw Cancelled();
   EventBatch *batch = m_free.back();
@@ -58,12 +63,16 @@ void ThreadedEventChannel::finish(std::exception_ptr error) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_finished = true;
   m_error = std::move(error);
-  m_changed.notify_all();
+  m_builderWakes.notify_one();
 }
 
 EventBatch *ThreadedEventChannel::next() {
   std::unique_lock<std::mutex> lock(m_mutex);
-  m_changed.wait(lock, [this] { return m_finished || !m_filled.empty(); });
+  while (!m_finished && m_filled.empty()) {
+    m_builderWaits = true;
+    m_builderWakes.wait(lock);
+    m_builderWaits = false;
+  }
   if (m_filled.empty())
     return nullptr;
   EventBatch *batch = m_filled.front();
@@ -75,13 +84,14 @@ void ThreadedEventChannel::recycle(EventBatch *batch) {
   batch->shrink();
   std::lock_guard<std::mutex> lock(m_mutex);
   m_free.push_back(batch);
-  m_changed.notify_all();
+  if (m_parserWaits)
+    m_parserWakes.notify_one();
 }
 
 void ThreadedEventChannel::cancel() {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_cancelled = true;
-  m_changed.notify_all();
+  m_parserWakes.notify_one();
 }
 
 } // namespace xml_detail

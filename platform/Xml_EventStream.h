@@ -31,6 +31,7 @@ class EventBatch {
 public:
   size_t size() const { return m_size; }
   const char *data() const { return m_data.get(); }
+  char *at(size_t offset) { return m_data.get() + offset; }
   void clear() { m_size = 0; }
   void truncate(size_t size) {
     if (size < m_size)
@@ -89,9 +90,24 @@ public:
     m_batch->putBytes(value, length);
   }
   void endOfStart() { handOverWhenFull(); }
-  void text(const char *data, size_t length) {
+  // A text written in pieces as the parser finds them: nothing else may be written between
+  // beginText() and endText(). Dropping it (a run of white space) leaves no trace.
+  void beginText() {
+    m_textStart = m_batch->size();
     m_batch->put(kTextEvent);
-    m_batch->putBytes(data, length);
+    m_batch->put(uint32_t(0));
+  }
+  void appendText(const char *data, size_t length) {
+    std::memcpy(m_batch->extend(length), data, length);
+  }
+  void endText(bool keep) {
+    if (!keep) {
+      m_batch->truncate(m_textStart);
+      return;
+    }
+    const size_t lengthAt = m_textStart + sizeof(char);
+    const uint32_t length = static_cast<uint32_t>(m_batch->size() - lengthAt - sizeof(uint32_t));
+    std::memcpy(m_batch->at(lengthAt), &length, sizeof length);
     handOverWhenFull();
   }
   void endElement() {
@@ -123,6 +139,7 @@ private:
   EventChannel &m_channel;
   EventBatch *m_batch;
   size_t m_complete = 0; // bytes of the batch holding whole events
+  size_t m_textStart = 0;
 };
 
 // Reads one batch's events back, in order.
@@ -180,7 +197,10 @@ public:
 
 private:
   std::mutex m_mutex;
-  std::condition_variable m_changed;
+  // Each side waits on its own condition and is woken only when it waits: most hand-overs
+  // find the other side busy.
+  std::condition_variable m_parserWakes, m_builderWakes;
+  bool m_parserWaits = false, m_builderWaits = false;
   std::vector<std::unique_ptr<EventBatch>> m_batches;
   std::vector<EventBatch *> m_free;
   std::deque<EventBatch *> m_filled;

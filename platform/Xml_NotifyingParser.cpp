@@ -13,6 +13,10 @@
 #include <unistd.h>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <libxml/SAX2.h>
 #include <libxml/globals.h>
 #include <libxml/parser.h>
@@ -30,7 +34,11 @@ void initialiseLibxml2Once() {
   (void)initialised;
 }
 
-bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isXmlSpace(char c) {
+  constexpr uint64_t kBlanks = (1ull << ' ') | (1ull << '\t') | (1ull << '\n') | (1ull << '\r');
+  const unsigned char byte = static_cast<unsigned char>(c);
+  return byte <= ' ' && ((kBlanks >> byte) & 1);
+}
 
 std::string trimmedMessage(const char *message) {
   std::string text(message ? message : "unknown error");
@@ -87,8 +95,12 @@ public:
           break;
         i = static_cast<size_t>(static_cast<const char *>(found) - data);
       } else if (!m_inDoctype && m_state == Tag) {
-        while (i < size && IsPlainTagByte(data[i]))
-          ++i;
+        i = skipPlainTagBytes(data, i, size);
+        if (m_equals > kMaxAttributes) {
+          if (m_markupPositionPending)
+            locateMarkup(data);
+          return m_markupStartOffset == std::string::npos ? 0 : m_markupStartOffset;
+        }
         if (i == size)
           break;
       }
@@ -218,17 +230,48 @@ private:
     m_markupPositionPending = true;
   }
 
-  // Inside a tag and outside quotes, the bytes that change nothing: names and blanks.
+  // Inside a tag and outside quotes, the bytes that change nothing but the count of attributes:
+  // names, blanks and '='.
   struct PlainTagBytes {
     bool plain[256];
     constexpr PlainTagBytes() : plain() {
       for (int c = 0; c < 256; ++c)
-        plain[c] = c != '"' && c != '\'' && c != '=' && c != '[' && c != '>' && c != '\0';
+        plain[c] = c != '"' && c != '\'' && c != '[' && c != '>' && c != '\0';
     }
   };
   static bool IsPlainTagByte(char c) {
     static constexpr PlainTagBytes kTable;
     return kTable.plain[static_cast<unsigned char>(c)];
+  }
+
+  // Skips the plain bytes of a start tag from `i` on, counting its '=' signs, and returns where
+  // the next byte that matters is (or size). Start tags are most of a report's markup, so this
+  // looks at 16 bytes at a time where the processor can.
+  size_t skipPlainTagBytes(const char *data, size_t i, size_t size) {
+#ifdef __SSE2__
+    const __m128i doubleQuote = _mm_set1_epi8('"'), singleQuote = _mm_set1_epi8('\'');
+    const __m128i bracket = _mm_set1_epi8('['), close = _mm_set1_epi8('>');
+    const __m128i equals = _mm_set1_epi8('='), nul = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+      const __m128i quotes =
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, doubleQuote), _mm_cmpeq_epi8(bytes, singleQuote));
+      const __m128i others =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, bracket), _mm_cmpeq_epi8(bytes, close)),
+                       _mm_cmpeq_epi8(bytes, nul));
+      const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(quotes, others)));
+      unsigned signs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, equals)));
+      if (stops) {
+        const unsigned first = static_cast<unsigned>(__builtin_ctz(stops));
+        m_equals += CountBits(signs & ((1u << first) - 1));
+        return i + first;
+      }
+      m_equals += CountBits(signs);
+    }
+#endif
+    for (; i < size && IsPlainTagByte(data[i]); ++i)
+      m_equals += data[i] == '=';
+    return i;
   }
 
   // Line and column of `offset` in the current block: lines counted by line breaks, columns by
@@ -246,11 +289,34 @@ private:
     column += static_cast<size_t>(end - lineStart) - CountByte(lineStart, end, '\0');
   }
 
-  // Written without a branch, so the compiler turns it into vector code.
+  // Runs over every byte of the input, twice per block, so it compares 16 bytes at a time where
+  // the processor can: each lane of `counts` adds one per match, and is summed before it could
+  // overflow.
   static size_t CountByte(const char *begin, const char *end, char byte) {
     size_t count = 0;
-    for (const char *p = begin; p < end; ++p)
+    const char *p = begin;
+#ifdef __SSE2__
+    const __m128i target = _mm_set1_epi8(byte), zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+      __m128i counts = zero;
+      for (int round = 0; round < 255 && end - p >= 16; ++round, p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, target));
+      }
+      const __m128i sums = _mm_sad_epu8(counts, zero);
+      count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+               static_cast<size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+    }
+#endif
+    for (; p < end; ++p)
       count += static_cast<size_t>(*p == byte);
+    return count;
+  }
+
+  static size_t CountBits(unsigned mask) {
+    size_t count = 0;
+    for (; mask; mask &= mask - 1)
+      ++count;
     return count;
   }
 
@@ -345,7 +411,16 @@ public:
     parseChunk(data, size, last);
   }
 
-  void progress(uint64_t bytesRead, uint64_t fileSize) { m_events.progress(bytesRead, fileSize); }
+  void progress(uint64_t bytesRead, uint64_t fileSize) {
+    if (!m_textOpen) {
+      m_events.progress(bytesRead, fileSize);
+      return;
+    }
+    // A text still being read is one event: the progress follows it.
+    m_progressPending = true;
+    m_bytesRead = bytesRead;
+    m_fileSize = fileSize;
+  }
 
 private:
   void parseChunk(const char *data, size_t size, bool last) {
@@ -485,7 +560,12 @@ private:
 
   void characters(const char *text, int length) {
     const size_t count = static_cast<size_t>(length);
-    if (m_text.size() + count > Xml_NotifyingParser::kMaxTextLength) {
+    if (!m_textOpen) {
+      m_events.beginText();
+      m_textOpen = true;
+      m_textLength = 0;
+    }
+    if (m_textLength + count > Xml_NotifyingParser::kMaxTextLength) {
       throw Xml_ParseException(XML_ERR_INTERNAL_ERROR,
                                "Text content longer than " +
                                    std::to_string(Xml_NotifyingParser::kMaxTextLength) + " bytes" +
@@ -499,17 +579,21 @@ private:
         }
       }
     }
-    m_text.append(text, count);
+    m_events.appendText(text, count);
+    m_textLength += count;
   }
 
   // Ends the current run of character data: a run holding only white space is no node.
   void flushText() {
-    if (m_text.empty())
+    if (!m_textOpen)
       return;
-    if (m_textHasContent)
-      m_events.text(m_text.data(), m_text.size());
-    m_text.clear();
+    m_textOpen = false;
+    m_events.endText(m_textHasContent);
     m_textHasContent = false;
+    if (m_progressPending) {
+      m_progressPending = false;
+      m_events.progress(m_bytesRead, m_fileSize);
+    }
   }
 
   // At the end of the input the push parser reports every unfinished document as "extra
@@ -550,8 +634,12 @@ private:
   xmlParserCtxtPtr m_context = nullptr;
   std::vector<OpenElement> m_open; // innermost last
   bool m_sawRoot = false;
-  std::string m_text;
+  // The run of character data being written, if any.
+  bool m_textOpen = false;
+  size_t m_textLength = 0;
   bool m_textHasContent = false;
+  bool m_progressPending = false;
+  uint64_t m_bytesRead = 0, m_fileSize = 0;
   std::exception_ptr m_failure;
   bool m_haveError = false;
   int m_errorCode = 0;

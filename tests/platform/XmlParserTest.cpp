@@ -292,6 +292,29 @@ TEST_P(XmlParser, AFailingNotificationStopsAParserThatReadsAhead) {
   EXPECT_EQ(Log({"start r", "start i", "text [0]", "end i", "start stop", "end stop"}), parser.log);
 }
 
+TEST_P(XmlParser, AStartTagWithTooManyAttributesIsRefusedWhereItBegins) {
+  // Far enough in that the position is counted over many blocks and long runs of lines.
+  std::string xml = "<r>\n";
+  for (int i = 0; i < 10000; ++i)
+    xml += "<i n=\"" + std::to_string(i) + "\">x</i>\n";
+  xml += "  <many";
+  for (int i = 0; i < 1001; ++i)
+    xml += " a" + std::to_string(i) + "='v'";
+  xml += "/></r>";
+  for (size_t blockSize : {size_t(7), size_t(4096), Xml_NotifyingParser::kChunkSize}) {
+    LoggingParser parser;
+    parser.removeCompleted = true;
+    try {
+      Threaded(parser).parseMemory(xml.data(), xml.size(), blockSize);
+      ADD_FAILURE() << "accepted, blocks of " << blockSize;
+    } catch (const Xml_ParseException &error) {
+      EXPECT_STREQ("Element with more than 1000 attributes at line 10002, column 3", error.what())
+          << "blocks of " << blockSize;
+    }
+    EXPECT_EQ(1 + 3 * 10000u, parser.log.size()) << "blocks of " << blockSize;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Threading, XmlParser,
                          ::testing::Values(Xml_NotifyingParser::Threading::SameThread,
                                            Xml_NotifyingParser::Threading::SeparateThread),
