@@ -44,12 +44,16 @@ NodeArena::~NodeArena() {
   }
 }
 
-NodeData *NodeArena::allocate() {
+NodeData *NodeArena::allocate(NodeData::Payload kind) {
   ++m_live;
-  if (NodeData *node = m_free) {
-    m_free = node->next;
-    node->next = nullptr;
-    return node;
+  // The same kind first, then any kind (newNode converts its payload).
+  for (int other = 0; other < 3; ++other) {
+    NodeData *&list = m_free[other == 0 ? kind : (kind + other) % 3];
+    if (NodeData *node = list) {
+      list = node->next;
+      node->next = nullptr;
+      return node;
+    }
   }
   if (m_blocks.empty() || m_blocks.back().used == kNodesPerBlock) {
     void *memory = std::aligned_alloc(kBlockBytes, kBlockBytes);
@@ -68,8 +72,9 @@ NodeData *NodeArena::allocate() {
 
 void NodeArena::release(NodeData *node) {
   --m_live;
-  node->next = m_free;
-  m_free = node;
+  NodeData *&list = m_free[node->payload];
+  node->next = list;
+  list = node;
 }
 
 void NodeArena::releaseAll() {
@@ -81,17 +86,19 @@ void NodeArena::releaseAll() {
     std::free(block.nodes);
   }
   m_blocks.clear();
-  m_free = nullptr;
+  for (NodeData *&list : m_free)
+    list = nullptr;
 }
 
 NodeData *DocumentData::newNode(int type, const char *name) {
-  NodeData *node = nodes.allocate();
+  const NodeData::Payload kind = type == Xml_Node::TEXT_NODE      ? NodeData::kText
+                                 : type == Xml_Node::ELEMENT_NODE ? NodeData::kAttributes
+                                                                  : NodeData::kNoPayload;
+  NodeData *node = nodes.allocate(kind);
   node->document = this;
   node->type = static_cast<uint8_t>(type);
   node->name = name;
-  node->setPayload(type == Xml_Node::TEXT_NODE      ? NodeData::kText
-                   : type == Xml_Node::ELEMENT_NODE ? NodeData::kAttributes
-                                                    : NodeData::kNoPayload);
+  node->setPayload(kind);
   return node;
 }
 
@@ -212,27 +219,20 @@ Xml_NodeList Xml_Node::getElementsByTagName(const char *name) const {
   if (!m_data)
     return list;
   const bool any = SameName(name, "*");
-  // Element names are interned, so once an element of this name has been met its address
-  // stands for the name; until then names are compared byte by byte.
-  auto &searchedNames = m_data->document->searchedNames;
+  // Element names are interned: the name is looked up once, then compared by address.
   const char *interned = nullptr;
   if (!any) {
-    auto known = searchedNames.find(std::string_view(name));
-    if (known != searchedNames.end())
-      interned = known->second;
+    const auto &names = m_data->document->elementNames;
+    const auto known = names.find(std::string_view(name));
+    if (known == names.end())
+      return list;
+    interned = known->second;
   }
   // Pre-order walk without recursion.
   NodeData *node = m_data->firstChild;
   while (node) {
-    if (node->type == ELEMENT_NODE) {
-      if (any || node->name == interned) {
-        list.append(Xml_Node(node));
-      } else if (!interned && SameName(node->name, name)) {
-        interned = node->name;
-        searchedNames.emplace(std::string_view(interned), interned);
-        list.append(Xml_Node(node));
-      }
-    }
+    if (node->type == ELEMENT_NODE && (any || node->name == interned))
+      list.append(Xml_Node(node));
     if (node->firstChild) {
       node = node->firstChild;
       continue;

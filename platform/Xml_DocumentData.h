@@ -2,6 +2,7 @@
 // whole subtrees without recursion (a hostile document may nest deeply).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -21,9 +22,12 @@ public:
   NodeArena(const NodeArena &) = delete;
   NodeArena &operator=(const NodeArena &) = delete;
 
-  // A node with its default values, or one released earlier as such.
-  NodeData *allocate();
-  // Takes back a node the caller has reset to its default values.
+  // A node with its default values, or one released earlier as such, preferably one whose
+  // payload was of the same kind: a text keeps its buffer and an element its attribute list, so
+  // a section like the last one is built without touching the heap.
+  NodeData *allocate(NodeData::Payload kind);
+  // Takes back a node the caller has reset to its default values (its payload emptied, not
+  // destroyed).
   void release(NodeData *node);
   size_t liveNodes() const { return m_live; }
   // Destroys every node and frees the blocks; only when no node is live.
@@ -35,7 +39,7 @@ private:
     size_t used;
   };
   std::vector<Block> m_blocks;
-  NodeData *m_free = nullptr; // linked through `next`
+  NodeData *m_free[3] = {}; // by payload kind, linked through `next`
   size_t m_live = 0;
 };
 
@@ -61,9 +65,20 @@ struct DocumentData {
   // Keeps the interned names alive for as long as the document (an xmlDict). The parser may
   // still be adding to it on another thread, so it is never searched here.
   void *names = nullptr;
-  // Interned address of each element name a search has met, so later searches compare
-  // addresses only.
-  std::unordered_map<std::string_view, const char *> searchedNames;
+  // The interned address of every element name the document has had, so a search compares
+  // addresses, and a name never seen needs no search at all. Filled as elements are built.
+  std::unordered_map<std::string_view, const char *> elementNames;
+  void noteElementName(const char *name) {
+    // Most elements repeat a recently seen name: a small table of the last addresses seen
+    // keeps the map out of the way.
+    const uint64_t address = reinterpret_cast<uintptr_t>(name);
+    const char *&slot = recentNames[(address * 0x9E3779B97F4A7C15ull) >> 58];
+    if (slot != name) {
+      slot = name;
+      elementNames.emplace(std::string_view(name), name);
+    }
+  }
+  const char *recentNames[64] = {};
 };
 
 } // namespace xml_detail

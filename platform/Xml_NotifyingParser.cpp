@@ -686,7 +686,9 @@ public:
 
 private:
   void startElement(EventReader &events) {
-    NodeData *element = m_document.newNode(Xml_Node::ELEMENT_NODE, events.get<const char *>());
+    const char *name = events.get<const char *>();
+    m_document.noteElementName(name);
+    NodeData *element = m_document.newNode(Xml_Node::ELEMENT_NODE, name);
     const uint32_t attributeCount = events.get<uint32_t>();
     element->attributes.reserve(attributeCount);
     for (uint32_t i = 0; i < attributeCount; ++i) {
