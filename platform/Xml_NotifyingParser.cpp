@@ -85,9 +85,17 @@ public:
     m_markupPositionPending = false;
     size_t i = 0;
     while (i < size) {
-      // Most of a report is text between tags, quoted values and names, where only the byte
-      // that ends them matters: skip to it without the state machine. Lines and columns are
-      // counted only where a message may need them.
+      // Most of a report is text, end tags and start tags without quoted values: run through
+      // them without the state machine.
+      if (!m_inDoctype && m_state == Text) {
+        i = skipPlainMarkup(data, i, size);
+        if (m_equals > kMaxAttributes)
+          return brokenLimit(data);
+        if (i == size)
+          break;
+      }
+      // Elsewhere, in text, end tags, quoted values and names only the byte that ends them
+      // matters: skip to it. Lines and columns are counted only where a message may need them.
       if (!m_inDoctype && (m_state == Text || m_state == EndTag || (m_state == Tag && m_quote))) {
         const char target = m_state == Text ? '<' : m_state == EndTag ? '>' : m_quote;
         const void *found = std::memchr(data + i, target, size - i);
@@ -96,23 +104,16 @@ public:
         i = static_cast<size_t>(static_cast<const char *>(found) - data);
       } else if (!m_inDoctype && m_state == Tag) {
         i = skipPlainTagBytes(data, i, size);
-        if (m_equals > kMaxAttributes) {
-          if (m_markupPositionPending)
-            locateMarkup(data);
-          return m_markupStartOffset == std::string::npos ? 0 : m_markupStartOffset;
-        }
+        if (m_equals > kMaxAttributes)
+          return brokenLimit(data);
         if (i == size)
           break;
       }
       const char c = data[i];
       if (c != '\0') {
         m_offsetInBlock = i;
-        if (step(c)) {
-          if (m_markupPositionPending)
-            locateMarkup(data);
-          // The markup began in this block, or the whole block belongs to it.
-          return m_markupStartOffset == std::string::npos ? 0 : m_markupStartOffset;
-        }
+        if (step(c))
+          return brokenLimit(data);
       }
       ++i;
     }
@@ -228,6 +229,71 @@ private:
   void markStart() {
     m_markupStartOffset = m_offsetInBlock;
     m_markupPositionPending = true;
+  }
+
+  // Where the markup breaking the limit begins: in this block, or before it when the whole
+  // block belongs to it.
+  size_t brokenLimit(const char *data) {
+    if (m_markupPositionPending)
+      locateMarkup(data);
+    return m_markupStartOffset == std::string::npos ? 0 : m_markupStartOffset;
+  }
+
+  // The first `byte` at or after i, or size. Most searches end within a few bytes (the
+  // indentation before a tag, the name of an end tag), where a library call costs more than
+  // one comparison of 16 bytes.
+  static size_t findByte(const char *data, size_t i, size_t size, char byte) {
+#ifdef __SSE2__
+    if (size - i >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+      const unsigned found =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte))));
+      if (found)
+        return i + static_cast<size_t>(__builtin_ctz(found));
+      i += 16;
+    }
+#endif
+    const void *found = std::memchr(data + i, byte, size - i);
+    return found ? static_cast<size_t>(static_cast<const char *>(found) - data) : size;
+  }
+
+  // From text (outside the document type declaration): the same steps as the state machine
+  // for text, end tags and start tags up to a quote. Returns where the state machine takes
+  // over (a quote, a comment, an instruction, an odd byte) or size.
+  size_t skipPlainMarkup(const char *data, size_t i, size_t size) {
+    for (;;) {
+      const size_t open = findByte(data, i, size, '<');
+      if (open == size)
+        return size;
+      m_offsetInBlock = open;
+      markStart();
+      i = open + 1;
+      m_state = Open;
+      if (i == size)
+        return size;
+      const char next = data[i];
+      if (next == '/') {
+        const size_t close = findByte(data, i + 1, size, '>');
+        if (close == size) {
+          m_state = EndTag;
+          return size;
+        }
+        m_state = Text;
+        i = close + 1;
+        continue;
+      }
+      // The first byte after '<' opens the name; anything else is the state machine's.
+      if (next == '=' || next == '!' || next == '?' || !IsPlainTagByte(next))
+        return i;
+      m_state = Tag;
+      m_quote = 0;
+      m_equals = 0;
+      i = skipPlainTagBytes(data, i + 1, size);
+      if (m_equals > kMaxAttributes || i == size || data[i] != '>')
+        return i;
+      m_state = Text;
+      ++i;
+    }
   }
 
   // Inside a tag and outside quotes, the bytes that change nothing but the count of attributes:
