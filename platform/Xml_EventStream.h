@@ -19,6 +19,9 @@ namespace xml_detail {
 // nothing measurable, small enough to stay in the processor's cache.
 constexpr size_t kEventBatchBytes = 128 * 1024;
 
+// How far ahead of the writing (and reading) position batches are fetched into the cache.
+constexpr size_t kPrefetchDistance = 512;
+
 enum EventKind : char {
   kStartEvent = 'S',
   kTextEvent = 'T',
@@ -45,6 +48,8 @@ public:
       grow(count);
     char *place = m_data.get() + m_size;
     m_size += count;
+    // The other thread read these bytes last: ask for them a few lines ahead of the writes.
+    __builtin_prefetch(place + kPrefetchDistance, 1);
     return place;
   }
   template <typename T> void put(T value) {
@@ -149,6 +154,8 @@ public:
       : m_next(batch.data()), m_end(batch.data() + batch.size()) {}
 
   bool atEnd() const { return m_next == m_end; }
+  // Before each event: the parsing thread wrote these bytes.
+  void prefetch() const { __builtin_prefetch(m_next + kPrefetchDistance, 0); }
   template <typename T> T get() {
     T value;
     std::memcpy(&value, m_next, sizeof value);

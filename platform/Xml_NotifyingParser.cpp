@@ -729,6 +729,7 @@ public:
   void build(const EventBatch &batch) {
     EventReader events(batch);
     while (!events.atEnd()) {
+      events.prefetch();
       switch (events.get<char>()) {
       case kStartEvent:
         startElement(events);
