@@ -55,12 +55,23 @@ public:
   template <typename T> void put(T value) {
     std::memcpy(extend(sizeof value), &value, sizeof value);
   }
-  void putBytes(const char *bytes, size_t count) {
-    uint32_t length = static_cast<uint32_t>(count);
-    char *place = extend(sizeof length + count);
-    std::memcpy(place, &length, sizeof length);
-    if (count)
-      std::memcpy(place + sizeof length, bytes, count);
+  // Stores a value at `place`, returning the end.
+  template <typename T> static char *store(char *place, T value) {
+    std::memcpy(place, &value, sizeof value);
+    return place + sizeof value;
+  }
+  // Most copies are of a few bytes (a name, a blank run, a short value), where the library
+  // call costs more than the copy.
+  static void copyBytes(char *to, const char *from, size_t count) {
+    if (count >= 8 && count <= 16) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count < 8) {
+      for (size_t i = 0; i < count; ++i)
+        to[i] = from[i];
+    } else {
+      std::memcpy(to, from, count);
+    }
   }
 
 private:
@@ -86,24 +97,28 @@ public:
 
   // An element's start; `attributeCount` attribute() calls follow.
   void startElement(const char *name, uint32_t attributeCount) {
-    m_batch->put(kStartEvent);
-    m_batch->put(name);
-    m_batch->put(attributeCount);
+    char *place = m_batch->extend(sizeof(char) + sizeof name + sizeof attributeCount);
+    place = EventBatch::store(place, kStartEvent);
+    place = EventBatch::store(place, name);
+    EventBatch::store(place, attributeCount);
   }
   void attribute(const char *name, const char *value, size_t length) {
-    m_batch->put(name);
-    m_batch->putBytes(value, length);
+    const uint32_t count = static_cast<uint32_t>(length);
+    char *place = m_batch->extend(sizeof name + sizeof count + length);
+    place = EventBatch::store(place, name);
+    place = EventBatch::store(place, count);
+    EventBatch::copyBytes(place, value, length);
   }
   void endOfStart() { handOverWhenFull(); }
   // A text written in pieces as the parser finds them: nothing else may be written between
   // beginText() and endText(). Dropping it (a run of white space) leaves no trace.
   void beginText() {
     m_textStart = m_batch->size();
-    m_batch->put(kTextEvent);
-    m_batch->put(uint32_t(0));
+    char *place = m_batch->extend(sizeof(char) + sizeof(uint32_t));
+    EventBatch::store(EventBatch::store(place, kTextEvent), uint32_t(0));
   }
   void appendText(const char *data, size_t length) {
-    std::memcpy(m_batch->extend(length), data, length);
+    EventBatch::copyBytes(m_batch->extend(length), data, length);
   }
   void endText(bool keep) {
     if (!keep) {
@@ -162,7 +177,7 @@ public:
     m_next += sizeof value;
     return value;
   }
-  // Bytes written with putBytes: their address in the batch, and their length.
+  // Bytes written after their 32-bit length: their address in the batch, and their length.
   const char *getBytes(size_t &length) {
     length = get<uint32_t>();
     const char *bytes = m_next;

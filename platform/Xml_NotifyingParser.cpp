@@ -586,7 +586,7 @@ private:
                                    " nested elements" + position());
     }
     const char *name = intern(prefix, localName);
-    m_open.push_back(OpenElement{name, xmlSAX2GetLineNumber(m_context)});
+    m_open.push_back(OpenElement{name, m_context->input ? m_context->input->line : 0});
     m_sawRoot = true;
     m_events.startElement(name, static_cast<uint32_t>(attributeCount));
     for (int i = 0; i < attributeCount; ++i) {
@@ -637,16 +637,28 @@ private:
                                    std::to_string(Xml_NotifyingParser::kMaxTextLength) + " bytes" +
                                    position());
     }
-    if (!m_textHasContent) {
-      for (size_t i = 0; i < count; ++i) {
-        if (!isXmlSpace(text[i])) {
-          m_textHasContent = true;
-          break;
-        }
-      }
-    }
+    if (!m_textHasContent)
+      m_textHasContent = hasContent(text, count);
     m_events.appendText(text, count);
     m_textLength += count;
+  }
+
+  // Whether the bytes hold more than white space. Most runs between elements are a line break
+  // and the indentation, taken 8 spaces at a time.
+  static bool hasContent(const char *text, size_t count) {
+    constexpr uint64_t kEightSpaces = 0x2020202020202020ull;
+    size_t i = 0;
+    while (i < count) {
+      uint64_t eight;
+      if (count - i >= 8 && (std::memcpy(&eight, text + i, 8), eight == kEightSpaces)) {
+        i += 8;
+        continue;
+      }
+      if (!isXmlSpace(text[i]))
+        return true;
+      ++i;
+    }
+    return false;
   }
 
   // Ends the current run of character data: a run holding only white space is no node.
