@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace xml_detail {
@@ -139,6 +140,20 @@ public:
     m_batch->put(bytesRead);
     m_batch->put(fileSize);
     handOverWhenFull();
+  }
+  // Hands over every complete event written now, between two blocks of input; a text still
+  // being written goes on in the next batch.
+  void handOverComplete() {
+    if (m_complete == 0)
+      return;
+    const std::string open(m_batch->data() + m_complete, m_batch->size() - m_complete);
+    m_batch->truncate(m_complete);
+    m_complete = 0;
+    m_batch = m_channel.exchange(m_batch);
+    if (!open.empty()) {
+      std::memcpy(m_batch->extend(open.size()), open.data(), open.size());
+      m_textStart = 0;
+    }
   }
   // Hands over every complete event written; an event cut short by an exception is dropped.
   void flush() {

@@ -477,6 +477,10 @@ public:
     parseChunk(data, size, last);
   }
 
+  // Hands what has been parsed to the building side now rather than when a batch is full: the
+  // next read may wait long for a writer.
+  void handOverParsed() { m_events.handOverComplete(); }
+
   void progress(uint64_t bytesRead, uint64_t fileSize) {
     if (!m_textOpen) {
       m_events.progress(bytesRead, fileSize);
@@ -926,14 +930,17 @@ void Xml_NotifyingParser::parse(const char *fileName) {
   }
   xml_detail::FileCloser closer{fd};
   struct stat status;
-  const uint64_t fileSize =
-      (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) ? uint64_t(status.st_size) : 0;
+  const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  const uint64_t fileSize = regular ? uint64_t(status.st_size) : 0;
 
   run(
       [&](ParseSession &session) {
         std::unique_ptr<char[]> buffer(new char[kChunkSize]);
         uint64_t bytesRead = 0;
         for (;;) {
+          // From a pipe, what has arrived is formatted while the writer is still at work.
+          if (!regular)
+            session.handOverParsed();
           const ssize_t count = ::read(fd, buffer.get(), kChunkSize);
           if (count < 0) {
             if (errno == EINTR)

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -313,6 +316,32 @@ TEST_P(XmlParser, AStartTagWithTooManyAttributesIsRefusedWhereItBegins) {
     }
     EXPECT_EQ(1 + 3 * 10000u, parser.log.size()) << "blocks of " << blockSize;
   }
+}
+
+TEST_P(XmlParser, APipeReadInSmallPiecesGivesWhatTheWholeDocumentGives) {
+  // Reads from a pipe end wherever the writer paused, so texts and tags are cut anywhere.
+  std::string xml = "<r>";
+  for (int i = 0; i < 3000; ++i)
+    xml += "<i n='" + std::to_string(i) + "'>text number " + std::to_string(i) + "</i>\n";
+  xml += "</r>";
+  int fds[2];
+  ASSERT_EQ(0, pipe(fds));
+  std::thread writer([&xml, fds] {
+    for (size_t offset = 0; offset < xml.size(); offset += 7) {
+      const size_t count = std::min<size_t>(7, xml.size() - offset);
+      if (write(fds[1], xml.data() + offset, count) != static_cast<ssize_t>(count))
+        break;
+      if (offset % 700 == 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    close(fds[1]);
+  });
+  LoggingParser parser;
+  parser.removeCompleted = true;
+  Threaded(parser).parse(("/dev/fd/" + std::to_string(fds[0])).c_str());
+  writer.join();
+  close(fds[0]);
+  EXPECT_EQ(Parse(xml), parser.log);
 }
 
 INSTANTIATE_TEST_SUITE_P(Threading, XmlParser,
