@@ -16,9 +16,10 @@
 
 namespace xml_detail {
 
-// Bytes of events in a batch before it is handed over: large enough that handing over costs
-// nothing measurable, small enough to stay in the processor's cache.
-constexpr size_t kEventBatchBytes = 128 * 1024;
+// Bytes of events in a batch before it is handed over. Each hand-over may wake the other
+// thread; at 512 KiB (about as much input) a 100 MiB report ran 8% faster than at 128 KiB,
+// and 1 MiB gained nothing more.
+constexpr size_t kEventBatchBytes = 512 * 1024;
 
 // How far ahead of the writing (and reading) position batches are fetched into the cache.
 constexpr size_t kPrefetchDistance = 512;
