@@ -17,7 +17,8 @@ public:
 };
 
 // The last input byte picks the combination of the three options, so every table layout is
-// explored.
+// explored, and how the input is parsed: on a second thread (bit 3), in blocks of 7 bytes
+// (bit 4), so texts and tags are cut between blocks.
 class FuzzOptions : public Qv_FormatOptions {
 public:
   explicit FuzzOptions(uint8_t bits) : m_bits(bits) {}
@@ -36,10 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   OutputFile discard;
   EventsSink sink(discard);
   QuietMessages messages;
-  FuzzOptions options(size ? data[size - 1] : 0);
+  const uint8_t choice = size ? data[size - 1] : 0;
+  FuzzOptions options(choice);
   Qv_TransformXml formatter("fuzz.xml", &sink, &options);
   formatter.SetMessageHandler(&messages);
-  formatter.FormatMemory(reinterpret_cast<const char *>(data), size, "fuzz.xml");
+  formatter.setThreading((choice & 8) ? Xml_NotifyingParser::Threading::SeparateThread
+                                      : Xml_NotifyingParser::Threading::SameThread);
+  formatter.FormatMemory(reinterpret_cast<const char *>(data), size, "fuzz.xml",
+                         (choice & 16) ? 7 : Xml_NotifyingParser::kChunkSize);
   std::string error;
   discard.Finish(true, error);
   return 0;

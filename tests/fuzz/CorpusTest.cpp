@@ -1,5 +1,6 @@
 // Every saved fuzzing input and every example report, formatted with each combination of
-// options: none may crash, and each must either format or fail with exactly one message.
+// options: none may crash, and each must either format or fail with exactly one message; parsed
+// on a second thread, each gives exactly what it gives on one.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -40,6 +41,20 @@ TEST(Corpus, EveryInputFormatsOrFailsWithOneMessage) {
       options.hideLocationColumn = bits & 4;
       FormatResult result = FormatXml(content.str(), options);
       EXPECT_EQ(result.ok ? 0u : 1u, result.messages.size()) << path;
+    }
+    // In small blocks, where texts and tags are cut, on one thread and on two.
+    FormatResult one;
+    one.ok = FormatXmlInto(content.str(), one.sink, TestOptions(), &one.messages,
+                           Xml_NotifyingParser::Threading::SameThread, 7);
+    RecordingSink sink;
+    std::vector<Qv_Message> messages;
+    const bool ok = FormatXmlInto(content.str(), sink, TestOptions(), &messages,
+                                  Xml_NotifyingParser::Threading::SeparateThread, 7);
+    EXPECT_EQ(one.ok, ok) << path;
+    EXPECT_EQ(one.Text(), sink.Text()) << path;
+    ASSERT_EQ(one.messages.size(), messages.size()) << path;
+    if (!messages.empty()) {
+      EXPECT_EQ(one.messages[0].text.str(), messages[0].text.str()) << path;
     }
   }
 }

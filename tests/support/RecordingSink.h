@@ -106,8 +106,10 @@ struct FormatResult {
 FormatResult
 FormatXml(const std::string &xml, const Qv_FormatOptions &options = TestOptions(),
           Xml_NotifyingParser::Threading threading = Xml_NotifyingParser::Threading::Automatic);
-// Formats `xml` into `sink` with a fresh formatter; false on a parse failure.
+// Formats `xml` into `sink` with a fresh formatter, handed to the parser in blocks of
+// `blockSize` bytes; false on a parse failure.
 bool FormatXmlInto(
     const std::string &xml, Qv_DisplayXml &sink, const Qv_FormatOptions &options = TestOptions(),
     std::vector<Qv_Message> *messages = nullptr,
-    Xml_NotifyingParser::Threading threading = Xml_NotifyingParser::Threading::Automatic);
+    Xml_NotifyingParser::Threading threading = Xml_NotifyingParser::Threading::Automatic,
+    size_t blockSize = Xml_NotifyingParser::kChunkSize);
