@@ -24,11 +24,13 @@ test-sanitize:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=address,undefined"
 asan: test-sanitize
 
-# Formatters on four threads at once under ThreadSanitizer; builds only what that test needs.
+# Under ThreadSanitizer: formatters on four threads at once, and the parser's own two threads
+# (every parser test runs on one thread and on two); builds only what those tests need.
 test-thread:
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=thread
-	cmake --build build-tsan -j$(JOBS) --target thread_tests
+	cmake --build build-tsan -j$(JOBS) --target thread_tests platform_tests
 	TSAN_OPTIONS=halt_on_error=1 ./build-tsan/tests/threads/thread_tests
+	TSAN_OPTIONS=halt_on_error=1 ./build-tsan/tests/platform/platform_tests
 
 # Throughput and peak memory of qv-report on generated 100 MiB and 1 GiB reports, against the
 # libxml2 floor (BENCH_FLAGS, e.g. "--sizes 100M --single-section", passed to bench/run).

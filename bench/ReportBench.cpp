@@ -56,15 +56,28 @@ protected:
   void nodeCompleted(Xml_Node node) override { node.getParentNode().removeChild(node); }
 };
 
+// The argument is the number of threads the parse uses: libxml2 on the caller's thread, or on a
+// second one while the caller builds (timed on the wall clock).
+Xml_NotifyingParser::Threading ThreadsArgument(const benchmark::State &state) {
+  return state.range(0) == 1 ? Xml_NotifyingParser::Threading::SameThread
+                             : Xml_NotifyingParser::Threading::SeparateThread;
+}
+
 void BuildAndPruneDocument(benchmark::State &state) {
   const std::string &xml = Report();
   for (auto _ : state) {
     PruningParser parser;
+    parser.setThreading(ThreadsArgument(state));
     parser.parseMemory(xml.data(), xml.size());
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(xml.size()));
 }
-BENCHMARK(BuildAndPruneDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildAndPruneDocument)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("threads")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Gathers the text as the command line does, into a buffer it empties now and then.
 class BufferSink : public Qv_DisplayXml {
@@ -94,6 +107,7 @@ void FormatWholeReport(benchmark::State &state) {
   for (auto _ : state) {
     BufferSink sink;
     Qv_TransformXml formatter("bench.xml", &sink, &options);
+    formatter.setThreading(ThreadsArgument(state));
     if (!formatter.FormatMemory(xml.data(), xml.size(), "bench.xml"))
       state.SkipWithError("the report did not format");
     textBytes = sink.bytes;
@@ -101,7 +115,12 @@ void FormatWholeReport(benchmark::State &state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(xml.size()));
   state.counters["text_MiB"] = double(textBytes) / (1 << 20);
 }
-BENCHMARK(FormatWholeReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(FormatWholeReport)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("threads")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void RegistryLookup(benchmark::State &state) {
   Qv_FormatOptions options;

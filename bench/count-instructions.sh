@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Instructions executed formatting a generated report, split into libxml2's own share and the
-# rest, counted by callgrind: repeatable where wall-clock timings on a shared machine are not.
+# rest, and by thread (from 1 MiB on, libxml2 runs on a second thread), counted by callgrind:
+# repeatable where wall-clock timings on a shared machine are not.
 # usage: bench/count-instructions.sh [SIZE] [BUILD_DIR]
 set -euo pipefail
 size=${1:-2M}
@@ -8,9 +9,14 @@ build=${2:-build-bench}
 report=${TMPDIR:-/tmp}/qv-count-report-$size.xml
 out=${TMPDIR:-/tmp}/qv-callgrind.out
 [ -f "$report" ] || "$build/bench/qv-generate-report" "$size" "$report" > /dev/null
-valgrind --tool=callgrind --callgrind-out-file="$out" "$build/qv-report" --no-progress "$report" \
-  > /dev/null 2> "$out.log"
-callgrind_annotate "$out" 2>/dev/null | grep -v 'PROGRAM TOTALS' | grep -E '^\s*[0-9,]+ \(' |
-  awk '{ gsub(",", "", $1); total += $1; if ($NF ~ /libxml2/) xml += $1 }
-       END { printf "instructions: %d total, %d in libxml2 (%.2f times what libxml2 itself executes)\n",
-             total, xml, total / xml }'
+rm -f "$out" "$out"-*
+valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$out" \
+  "$build/qv-report" --no-progress "$report" > /dev/null 2> "$out.log"
+for part in "$out"-*; do
+  callgrind_annotate "$part" 2>/dev/null | grep -v 'PROGRAM TOTALS' | grep -E '^\s*[0-9,]+ \(' |
+    awk -v thread="${part##*-}" '{ gsub(",", "", $1); total += $1; if ($NF ~ /libxml2/) xml += $1 }
+         END { printf "thread %s: %d instructions, %d in libxml2\n", thread, total, xml }'
+done | tee "$out.threads"
+awk '{ total += $3; xml += $6 }
+     END { printf "instructions: %d total, %d in libxml2 (%.2f times what libxml2 itself executes)\n",
+           total, xml, total / xml }' "$out.threads"

@@ -10,9 +10,11 @@
 // are never deleted by it.
 //
 // Threads: Format() runs on the calling thread and calls the sink, the options, the message
-// handler and the progress listener on that thread only, before it returns. Separate report
-// objects (with separate sinks) may format on separate threads at the same time; one report
-// object must not be used from two threads at once.
+// handler and the progress listener on that thread only, before it returns. For a report of 1 MiB
+// or more (or of unknown size), on a machine with more than one processor, it parses the XML on
+// one helper thread of its own meanwhile; that thread has ended when Format() returns. Separate
+// report objects (with separate sinks) may format on separate threads at the same time; one
+// report object must not be used from two threads at once.
 //
 // Errors: nothing throws out of Format() (unless a message handler throws). A report that cannot
 // be read or parsed, or a sink or progress listener that throws, ends the formatting: one error
