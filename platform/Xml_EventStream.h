@@ -16,10 +16,13 @@
 
 namespace xml_detail {
 
-// Bytes of events in a batch before it is handed over. Each hand-over may wake the other
-// thread; at 512 KiB (about as much input) a 100 MiB report ran 8% faster than at 128 KiB,
-// and 1 MiB gained nothing more.
+// Bytes of events in a batch before it is handed over to the other thread (at most; a sixteenth
+// of a smaller input). Each hand-over may wake it; at 512 KiB (about as much input) a 100 MiB
+// report ran 8% faster than at 128 KiB, and 1 MiB gained nothing more.
 constexpr size_t kEventBatchBytes = 512 * 1024;
+// On one thread a batch is built as soon as it is handed over, so it stays small enough for the
+// events to be read back from the processor's cache.
+constexpr size_t kSameThreadBatchBytes = 32 * 1024;
 
 // How far ahead of the writing (and reading) position batches are fetched into the cache.
 constexpr size_t kPrefetchDistance = 512;
@@ -95,7 +98,9 @@ public:
 // Encodes events into batches and hands each over once it is full (and on flush()).
 class EventWriter {
 public:
-  EventWriter(EventChannel &channel, EventBatch *first) : m_channel(channel), m_batch(first) {}
+  // A batch is handed over once it holds `handOverBytes`.
+  EventWriter(EventChannel &channel, EventBatch *first, size_t handOverBytes)
+      : m_channel(channel), m_batch(first), m_handOverBytes(handOverBytes) {}
 
   // An element's start; `attributeCount` attribute() calls follow.
   void startElement(const char *name, uint32_t attributeCount) {
@@ -168,12 +173,13 @@ private:
   // Every event ends here.
   void handOverWhenFull() {
     m_complete = m_batch->size();
-    if (m_complete >= kEventBatchBytes)
+    if (m_complete >= m_handOverBytes)
       flush();
   }
 
   EventChannel &m_channel;
   EventBatch *m_batch;
+  size_t m_handOverBytes;
   size_t m_complete = 0; // bytes of the batch holding whole events
   size_t m_textStart = 0;
 };

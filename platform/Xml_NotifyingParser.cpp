@@ -864,10 +864,16 @@ void Xml_NotifyingParser::run(const Input &input, uint64_t inputSize) {
     // The parser reads ahead on its own thread while this one builds and formats; every
     // notification stays on the caller's thread.
     xml_detail::ThreadedEventChannel channel;
+    // A few batches could hold all of a smaller input, and the threads would take turns.
+    const size_t batchBytes =
+        inputSize == 0
+            ? xml_detail::kEventBatchBytes
+            : static_cast<size_t>(std::clamp<uint64_t>(
+                  inputSize / 16, xml_detail::kSameThreadBatchBytes, xml_detail::kEventBatchBytes));
     std::thread parser;
     try {
       parser = std::thread([&] {
-        EventWriter events(channel, channel.firstBatch());
+        EventWriter events(channel, channel.firstBatch(), batchBytes);
         std::exception_ptr error;
         try {
           ParseSession session(events, *m_document);
@@ -908,7 +914,7 @@ void Xml_NotifyingParser::run(const Input &input, uint64_t inputSize) {
 void Xml_NotifyingParser::runOnThisThread(const Input &input, xml_detail::TreeBuilder &builder) {
   xml_detail::SameThreadChannel channel(builder);
   EventBatch batch;
-  EventWriter events(channel, &batch);
+  EventWriter events(channel, &batch, xml_detail::kSameThreadBatchBytes);
   std::exception_ptr error;
   try {
     ParseSession session(events, *m_document);
