@@ -17,6 +17,6 @@ for part in "$out"-*; do
     awk -v thread="${part##*-}" '{ gsub(",", "", $1); total += $1; if ($NF ~ /libxml2/) xml += $1 }
          END { printf "thread %s: %d instructions, %d in libxml2\n", thread, total, xml }'
 done | tee "$out.threads"
-awk '{ total += $3; xml += $6 }
+awk '{ total += $3; xml += $5 }
      END { printf "instructions: %d total, %d in libxml2 (%.2f times what libxml2 itself executes)\n",
            total, xml, total / xml }' "$out.threads"
