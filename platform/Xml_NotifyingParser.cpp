@@ -775,10 +775,10 @@ private:
     const uint32_t attributeCount = events.get<uint32_t>();
     element->attributes.reserve(attributeCount);
     for (uint32_t i = 0; i < attributeCount; ++i) {
-      const char *name = events.get<const char *>();
+      const char *attributeName = events.get<const char *>();
       size_t length = 0;
       const char *value = events.getBytes(length);
-      element->attributes.push_back(Attribute{name, std::string(value, length)});
+      element->attributes.push_back(Attribute{attributeName, std::string(value, length)});
     }
     DocumentData::appendChild(m_current, element);
     m_current = element;
