@@ -874,13 +874,7 @@ void Xml_NotifyingParser::run(const Input &input, uint64_t inputSize) {
     try {
       parser = std::thread([&] {
         EventWriter events(channel, channel.firstBatch(), batchBytes);
-        std::exception_ptr error;
-        try {
-          ParseSession session(events, *m_document);
-          input(session);
-        } catch (...) {
-          error = std::current_exception();
-        }
+        const std::exception_ptr error = parseInto(events, input);
         try {
           events.flush(); // what came before an error is formatted as usual
         } catch (...) {
@@ -911,17 +905,21 @@ void Xml_NotifyingParser::run(const Input &input, uint64_t inputSize) {
   runOnThisThread(input, builder);
 }
 
-void Xml_NotifyingParser::runOnThisThread(const Input &input, xml_detail::TreeBuilder &builder) {
-  xml_detail::SameThreadChannel channel(builder);
-  EventBatch batch;
-  EventWriter events(channel, &batch, xml_detail::kSameThreadBatchBytes);
-  std::exception_ptr error;
+std::exception_ptr Xml_NotifyingParser::parseInto(EventWriter &events, const Input &input) {
   try {
     ParseSession session(events, *m_document);
     input(session);
   } catch (...) {
-    error = std::current_exception();
+    return std::current_exception();
   }
+  return nullptr;
+}
+
+void Xml_NotifyingParser::runOnThisThread(const Input &input, xml_detail::TreeBuilder &builder) {
+  xml_detail::SameThreadChannel channel(builder);
+  EventBatch batch;
+  EventWriter events(channel, &batch, xml_detail::kSameThreadBatchBytes);
+  const std::exception_ptr error = parseInto(events, input);
   // What came before an error is built first; a failure while building it is what is reported.
   events.flush();
   if (error)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -14,6 +15,7 @@
 
 namespace xml_detail {
 struct DocumentData;
+class EventWriter;
 class ParseSession;
 class TreeBuilder;
 } // namespace xml_detail
@@ -69,6 +71,8 @@ private:
   using Input = std::function<void(xml_detail::ParseSession &)>;
   void run(const Input &input, uint64_t inputSize);
   void runOnThisThread(const Input &input, xml_detail::TreeBuilder &builder);
+  // Parses the whole input into events; what stopped it, or null.
+  std::exception_ptr parseInto(xml_detail::EventWriter &events, const Input &input);
 
   std::unique_ptr<xml_detail::DocumentData> m_document;
   Threading m_threading = Threading::Automatic;
