@@ -130,8 +130,9 @@ public:
   // Fills m_pathElements from the table's rows; returns the row elements it read, in the same
   // order, so the table dispatches exactly the rows the records were built from.
   Xml_NodeList CollectPathElements(Xml_Node &table);
-  // The link object of a table title: every BEL and net of the path, one per line.
-  StringBase BuildPathLinkText() const;
+  // The link object of a table title: every BEL and net of the path, one per line. Built in
+  // m_linkObject, valid until the next call.
+  const StringBase &BuildPathLinkText();
   // The i-th BEL name of a collected row.
   const StringBase &PathBel(const PathElementRecord &record, size_t i) const;
   void AddDelayTypeText(const StringBase &name);
@@ -303,6 +304,9 @@ protected:
   StringBase m_dashes;
   // Scratch buffer of AddFormattedText.
   StringBase m_formatted;
+  // Scratch buffer of the link objects built for delay tables: one per table and per net row,
+  // so its capacity is reused rather than grown each time.
+  StringBase m_linkObject;
   bool m_firstConstraint = true;
   bool m_firstTimeGroup = true;
   bool m_firstEnvVar = true;

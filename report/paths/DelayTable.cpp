@@ -92,8 +92,9 @@ const StringBase &Qv_TransformXml::PathBel(const PathElementRecord &record, size
   return *m_pathBels[record.firstBel + i];
 }
 
-StringBase Qv_TransformXml::BuildPathLinkText() const {
-  StringBase text("\n");
+const StringBase &Qv_TransformXml::BuildPathLinkText() {
+  StringBase &text = m_linkObject;
+  text = "\n";
   for (const PathElementRecord &record : m_pathElements) {
     if (*record.delayType == "net") {
       text += "Net:  ";
@@ -243,11 +244,16 @@ void Qv_TransformXml::AddRowResources(const PathElementRecord &record) {
     }
     // A net between two BELs links to the connection as a whole, not just the net.
     const bool inner = index > 0 && index + 1 < m_pathElements.size();
-    if (inner && m_pathElements[index - 1].belCount > 0 && m_pathElements[index + 1].belCount > 0)
-      AddLinkOrText("netpath", component,
-                    "Bel: " + PathBel(m_pathElements[index - 1], 0) + "\nNet: " + component +
-                        "\nBel: " + PathBel(m_pathElements[index + 1], 0));
-    else
+    if (inner && m_pathElements[index - 1].belCount > 0 && m_pathElements[index + 1].belCount > 0) {
+      StringBase &object = m_linkObject;
+      object = "Bel: ";
+      object += PathBel(m_pathElements[index - 1], 0);
+      object += "\nNet: ";
+      object += component;
+      object += "\nBel: ";
+      object += PathBel(m_pathElements[index + 1], 0);
+      AddLinkOrText("netpath", component, object);
+    } else
       AddLinkOrText("net", component, component);
     AddText("\n");
     return;
