@@ -72,13 +72,13 @@ struct DocumentData {
     // Most elements repeat a recently seen name: a small table of the last addresses seen
     // keeps the map out of the way.
     const uint64_t address = reinterpret_cast<uintptr_t>(name);
-    const char *&slot = recentNames[(address * 0x9E3779B97F4A7C15ull) >> 58];
+    const char *&slot = recentNames[(address * 0x9E3779B97F4A7C15ull) >> 56];
     if (slot != name) {
       slot = name;
-      elementNames.emplace(std::string_view(name), name);
+      elementNames.try_emplace(std::string_view(name), name);
     }
   }
-  const char *recentNames[64] = {};
+  const char *recentNames[256] = {};
 };
 
 } // namespace xml_detail
