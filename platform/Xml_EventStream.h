@@ -40,7 +40,6 @@ public:
   size_t size() const { return m_size; }
   const char *data() const { return m_data.get(); }
   char *at(size_t offset) { return m_data.get() + offset; }
-  void clear() { m_size = 0; }
   void truncate(size_t size) {
     if (size < m_size)
       m_size = size;
