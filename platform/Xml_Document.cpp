@@ -1,6 +1,7 @@
 #include <libxml/parser.h>
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -13,7 +14,16 @@ namespace {
 // Node blocks are the size (and alignment) of a huge page, so where the system offers huge pages
 // a block costs one page fault instead of 512.
 constexpr size_t kBlockBytes = 2 * 1024 * 1024;
-constexpr size_t kNodesPerBlock = kBlockBytes / sizeof(NodeData);
+// The first node's place in a block holds the block's owner instead: a node finds its document
+// from its own address, without a field for it.
+constexpr size_t kNodesPerBlock = kBlockBytes / sizeof(NodeData) - 1;
+
+struct BlockHeader {
+  DocumentData *owner;
+};
+static_assert(sizeof(BlockHeader) <= sizeof(NodeData), "a block header takes one node's place");
+// A large section holds millions of nodes: their size is most of the memory it takes.
+static_assert(sizeof(void *) != 8 || sizeof(NodeData) <= 80, "nodes have grown");
 // Larger text buffers are released rather than kept with a pooled node.
 constexpr size_t kMaxPooledTextCapacity = 256;
 
@@ -21,7 +31,7 @@ const StringBase kEmptyValue;
 } // namespace
 
 DocumentData::DocumentData() {
-  documentNode.document = this;
+  documentNode.owner = this;
   documentNode.type = Xml_Node::DOCUMENT_NODE;
   documentNode.name = "#document";
 }
@@ -40,7 +50,7 @@ NodeArena::~NodeArena() {
   for (Block &block : m_blocks) {
     for (size_t i = 0; i < block.used; ++i)
       block.nodes[i].~NodeData();
-    std::free(block.nodes);
+    std::free(block.nodes - 1);
   }
 }
 
@@ -64,7 +74,8 @@ NodeData *NodeArena::allocate(NodeData::Payload kind) {
 #ifdef MADV_HUGEPAGE
     ::madvise(memory, kBlockBytes, MADV_HUGEPAGE); // a hint; without it, ordinary pages
 #endif
-    m_blocks.push_back(Block{static_cast<NodeData *>(memory), 0});
+    static_cast<BlockHeader *>(memory)->owner = m_owner;
+    m_blocks.push_back(Block{static_cast<NodeData *>(memory) + 1, 0});
   }
   Block &block = m_blocks.back();
   return new (&block.nodes[block.used++]) NodeData();
@@ -83,7 +94,7 @@ void NodeArena::releaseAll() {
   for (Block &block : m_blocks) {
     for (size_t i = 0; i < block.used; ++i)
       block.nodes[i].~NodeData();
-    std::free(block.nodes);
+    std::free(block.nodes - 1);
   }
   m_blocks.clear();
   for (NodeData *&list : m_free)
@@ -95,35 +106,48 @@ NodeData *DocumentData::newNode(int type, const char *name) {
                                  : type == Xml_Node::ELEMENT_NODE ? NodeData::kAttributes
                                                                   : NodeData::kNoPayload;
   NodeData *node = nodes.allocate(kind);
-  node->document = this;
   node->type = static_cast<uint8_t>(type);
   node->name = name;
   node->setPayload(kind);
   return node;
 }
 
+DocumentData *DocumentData::of(const NodeData *node) {
+  if (node->type == Xml_Node::DOCUMENT_NODE)
+    return node->owner;
+  const uintptr_t block = reinterpret_cast<uintptr_t>(node) & ~(uintptr_t{kBlockBytes} - 1);
+  return reinterpret_cast<const BlockHeader *>(block)->owner;
+}
+
 void DocumentData::appendChild(NodeData *parent, NodeData *node) {
   node->parent = parent;
-  node->prev = parent->lastChild;
   node->next = nullptr;
-  if (parent->lastChild)
-    parent->lastChild->next = node;
-  else
+  NodeData *first = parent->firstChild;
+  if (first) {
+    NodeData *last = first->prev;
+    last->next = node;
+    node->prev = last;
+    first->prev = node;
+  } else {
     parent->firstChild = node;
-  parent->lastChild = node;
+    node->prev = node;
+  }
 }
 
 void DocumentData::detach(NodeData *node) {
   NodeData *parent = node->parent;
   if (parent) {
-    if (node->prev)
-      node->prev->next = node->next;
-    else
+    NodeData *first = parent->firstChild;
+    if (node == first)
       parent->firstChild = node->next;
+    else
+      node->prev->next = node->next;
+    // The following sibling takes over `prev`; without one, the first child's `prev` (the last
+    // child) moves back.
     if (node->next)
       node->next->prev = node->prev;
-    else
-      parent->lastChild = node->prev;
+    else if (node != first)
+      first->prev = node->prev;
   }
   node->parent = node->prev = node->next = nullptr;
   detached.push_back(node);
@@ -153,12 +177,11 @@ void DocumentData::freeSubtree(NodeData *root) {
     NodeData *following = nullptr;
     if (node != root) {
       NodeData *parent = node->parent;
+      // Only the links this walk follows are kept right.
       parent->firstChild = node->next;
-      if (!node->next)
-        parent->lastChild = nullptr;
       following = node->next ? node->next : parent;
     }
-    node->parent = node->firstChild = node->lastChild = node->prev = node->next = nullptr;
+    node->parent = node->firstChild = node->prev = node->next = nullptr;
     if (node->payload == NodeData::kText) {
       if (node->value.str().capacity() > kMaxPooledTextCapacity)
         std::string().swap(node->value.str());
@@ -195,7 +218,7 @@ Xml_NodeList Xml_Node::getChildNodes() const {
 Xml_Node Xml_Node::removeChild(Xml_Node child) {
   if (!m_data || child.isNull() || child.m_data->parent != m_data)
     return Xml_Node();
-  m_data->document->detach(child.m_data);
+  xml_detail::DocumentData::of(m_data)->detach(child.m_data);
   return child;
 }
 
@@ -222,7 +245,7 @@ Xml_NodeList Xml_Node::getElementsByTagName(const char *name) const {
   // Element names are interned: the name is looked up once, then compared by address.
   const char *interned = nullptr;
   if (!any) {
-    const auto &names = m_data->document->elementNames;
+    const auto &names = xml_detail::DocumentData::of(m_data)->elementNames;
     const auto known = names.find(std::string_view(name));
     if (known == names.end())
       return list;

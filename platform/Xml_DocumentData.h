@@ -17,7 +17,7 @@ namespace xml_detail {
 // next section; the blocks are given back once the document holds no node at all.
 class NodeArena {
 public:
-  NodeArena() = default;
+  explicit NodeArena(DocumentData *owner) : m_owner(owner) {}
   ~NodeArena();
   NodeArena(const NodeArena &) = delete;
   NodeArena &operator=(const NodeArena &) = delete;
@@ -38,6 +38,7 @@ private:
     NodeData *nodes;
     size_t used;
   };
+  DocumentData *m_owner;
   std::vector<Block> m_blocks;
   NodeData *m_free[3] = {}; // by payload kind, linked through `next`
   size_t m_live = 0;
@@ -50,6 +51,8 @@ struct DocumentData {
   DocumentData &operator=(const DocumentData &) = delete;
 
   NodeData *newNode(int type, const char *name);
+  // The document a node belongs to, attached or not.
+  static DocumentData *of(const NodeData *node);
   // Links node as the last child of parent.
   static void appendChild(NodeData *parent, NodeData *node);
   // Unlinks node from its parent and keeps it until releaseDetached().
@@ -61,7 +64,7 @@ struct DocumentData {
 
   NodeData documentNode;
   std::vector<NodeData *> detached;
-  NodeArena nodes;
+  NodeArena nodes{this};
   // Keeps the interned names alive for as long as the document (an xmlDict). The parser may
   // still be adding to it on another thread, so it is never searched here.
   void *names = nullptr;

@@ -58,22 +58,25 @@ struct NodeData {
     payload = kind;
   }
 
-  DocumentData *document = nullptr;
+  // The last child: the first child's `prev`, so that a node spends no field on it.
+  NodeData *lastChild() const { return firstChild ? firstChild->prev : nullptr; }
+
   NodeData *parent = nullptr;
   NodeData *firstChild = nullptr;
-  NodeData *lastChild = nullptr;
+  // The previous sibling, except for a first child, whose `prev` is its parent's last child.
   NodeData *prev = nullptr;
   NodeData *next = nullptr;
   const char *name = nullptr; // interned element name, "#text" or "#document"
   union {
     StringBase value;                  // payload kText
     std::vector<Attribute> attributes; // payload kAttributes
+    DocumentData *owner;               // payload kNoPayload: the document node's document
   };
   uint8_t type = 0;
   Payload payload = kNoPayload;
   // Free for the parser's client to tag the node (for example with what its name means), so
   // the answer is looked up once per element.
-  int mark = 0;
+  uint16_t mark = 0;
 };
 
 } // namespace xml_detail
@@ -126,7 +129,7 @@ public:
 
   // The client's tag of the node (see NodeData::mark); 0 for a null handle.
   int getMark() const { return m_data ? m_data->mark : 0; }
-  void setMark(int mark) {
+  void setMark(uint16_t mark) {
     if (m_data)
       m_data->mark = mark;
   }

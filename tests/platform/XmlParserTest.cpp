@@ -110,6 +110,38 @@ TEST_P(XmlParser, AttributeValuesAreDecoded) {
   EXPECT_EQ("", parser.missing);
 }
 
+TEST_P(XmlParser, ChildrenRemovedAnywhereKeepTheSiblingsLinked) {
+  // At the end of <c> its first two siblings go; <d> and <e> are then appended; at the end of
+  // <r> the middle and the last child go.
+  struct Remover : Xml_NotifyingParser {
+    std::string before, after;
+    static std::string Names(const Xml_NodeList &nodes) {
+      std::string names;
+      for (const Xml_Node &node : nodes)
+        names += node.getNodeName().str();
+      return names;
+    }
+    void nodeCompleted(Xml_Node node) override {
+      Xml_Node parent = node.getParentNode();
+      if (node.hasName("c")) {
+        parent.removeChild(parent.getFirstChild().getNextSibling());
+        parent.removeChild(parent.getFirstChild());
+      } else if (node.hasName("r")) {
+        before = Names(node.getChildNodes());
+        Xml_NodeList children = node.getChildNodes();
+        node.removeChild(children.item(1));
+        node.removeChild(children.item(2));
+        node.removeChild(Xml_Node()); // not a child: nothing happens
+        after = Names(node.getElementsByTagName("*"));
+      }
+    }
+  } parser;
+  const std::string xml = "<r><a/><b/><c/><d/><e/></r>";
+  Threaded(parser).parseMemory(xml.data(), xml.size());
+  EXPECT_EQ("cde", parser.before);
+  EXPECT_EQ("c", parser.after);
+}
+
 TEST_P(XmlParser, RemovedNodesLeaveOnlyTheSkeleton) {
   LoggingParser parser;
   parser.removeCompleted = true;
