@@ -23,12 +23,84 @@ struct BlockHeader {
 };
 static_assert(sizeof(BlockHeader) <= sizeof(NodeData), "a block header takes one node's place");
 // A large section holds millions of nodes: their size is most of the memory it takes.
-static_assert(sizeof(void *) != 8 || sizeof(NodeData) <= 80, "nodes have grown");
-// Larger text buffers are released rather than kept with a pooled node.
+static_assert(sizeof(void *) != 8 || sizeof(NodeData) <= 64, "nodes have grown");
+// Larger text buffers and attribute lists are released rather than kept with a pooled node.
 constexpr size_t kMaxPooledTextCapacity = 256;
+constexpr uint32_t kMaxPooledAttributes = 16;
 
-const StringBase kEmptyValue;
+// Free nodes are kept by what their payload holds.
+int FreeListOf(NodeData::Payload payload) {
+  return payload == NodeData::kAttributes ? 2 : payload == NodeData::kNoPayload ? 0 : 1;
+}
 } // namespace
+
+void NodeData::setPayload(Payload kind) {
+  if (payload == kind || (kind == kShortText && isTextPayload()))
+    return;
+  if (payload == kLongText)
+    std::free(longText.bytes);
+  else if (payload == kAttributes)
+    clearAttributes(0);
+  payload = kind;
+  length = 0;
+  if (kind == kShortText)
+    shortText[0] = '\0';
+  else if (kind == kAttributes)
+    attributeList = {nullptr, 0};
+}
+
+void NodeData::setLongText(const char *bytes, size_t size) {
+  const size_t needed = size + 1;
+  if (payload != kLongText || longText.capacity < needed) {
+    // Rounded up, so that a pooled buffer fits more of the texts that follow.
+    const size_t capacity = (needed + 15) & ~size_t{15};
+    char *buffer = static_cast<char *>(std::malloc(capacity));
+    if (!buffer)
+      throw std::bad_alloc();
+    if (payload == kLongText)
+      std::free(longText.bytes);
+    longText.bytes = buffer;
+    longText.capacity = static_cast<uint32_t>(capacity);
+    payload = kLongText;
+  }
+  std::memcpy(longText.bytes, bytes, size);
+  longText.bytes[size] = '\0';
+  length = static_cast<uint32_t>(size);
+}
+
+void NodeData::clearText(size_t keepCapacity) {
+  length = 0;
+  if (payload == kLongText && longText.capacity > keepCapacity) {
+    std::free(longText.bytes);
+    payload = kShortText;
+  }
+  if (payload == kLongText)
+    longText.bytes[0] = '\0';
+  else
+    shortText[0] = '\0';
+}
+
+void NodeData::reserveAttributes(uint32_t count) {
+  if (count <= attributeList.capacity)
+    return;
+  Attribute *items = static_cast<Attribute *>(::operator new(sizeof(Attribute) * count));
+  for (uint32_t i = 0; i < length; ++i) {
+    new (&items[i]) Attribute(std::move(attributeList.items[i]));
+    attributeList.items[i].~Attribute();
+  }
+  ::operator delete(attributeList.items);
+  attributeList = {items, count};
+}
+
+void NodeData::clearAttributes(uint32_t keepCapacity) {
+  for (uint32_t i = 0; i < length; ++i)
+    attributeList.items[i].~Attribute();
+  length = 0;
+  if (attributeList.capacity > keepCapacity) {
+    ::operator delete(attributeList.items);
+    attributeList = {nullptr, 0};
+  }
+}
 
 DocumentData::DocumentData() {
   documentNode.owner = this;
@@ -58,7 +130,7 @@ NodeData *NodeArena::allocate(NodeData::Payload kind) {
   ++m_live;
   // The same kind first, then any kind (newNode converts its payload).
   for (int other = 0; other < 3; ++other) {
-    NodeData *&list = m_free[other == 0 ? kind : (kind + other) % 3];
+    NodeData *&list = m_free[(FreeListOf(kind) + other) % 3];
     if (NodeData *node = list) {
       list = node->next;
       node->next = nullptr;
@@ -83,7 +155,7 @@ NodeData *NodeArena::allocate(NodeData::Payload kind) {
 
 void NodeArena::release(NodeData *node) {
   --m_live;
-  NodeData *&list = m_free[node->payload];
+  NodeData *&list = m_free[FreeListOf(node->payload)];
   node->next = list;
   list = node;
 }
@@ -102,7 +174,7 @@ void NodeArena::releaseAll() {
 }
 
 NodeData *DocumentData::newNode(int type, const char *name) {
-  const NodeData::Payload kind = type == Xml_Node::TEXT_NODE      ? NodeData::kText
+  const NodeData::Payload kind = type == Xml_Node::TEXT_NODE      ? NodeData::kShortText
                                  : type == Xml_Node::ELEMENT_NODE ? NodeData::kAttributes
                                                                   : NodeData::kNoPayload;
   NodeData *node = nodes.allocate(kind);
@@ -182,14 +254,10 @@ void DocumentData::freeSubtree(NodeData *root) {
       following = node->next ? node->next : parent;
     }
     node->parent = node->firstChild = node->prev = node->next = nullptr;
-    if (node->payload == NodeData::kText) {
-      if (node->value.str().capacity() > kMaxPooledTextCapacity)
-        std::string().swap(node->value.str());
-      else
-        node->value.Empty();
-    } else if (node->payload == NodeData::kAttributes) {
-      node->attributes.clear();
-    }
+    if (node->isTextPayload())
+      node->clearText(kMaxPooledTextCapacity);
+    else if (node->payload == NodeData::kAttributes)
+      node->clearAttributes(kMaxPooledAttributes);
     node->mark = 0;
     node->name = nullptr;
     node->type = 0;
@@ -202,8 +270,10 @@ void DocumentData::freeSubtree(NodeData *root) {
 
 using xml_detail::NodeData;
 
-const StringBase &Xml_Node::text() const {
-  return (m_data && m_data->type == TEXT_NODE) ? m_data->value : xml_detail::kEmptyValue;
+Xml_Text Xml_Node::text() const {
+  if (!m_data || m_data->type != TEXT_NODE || !m_data->isTextPayload())
+    return Xml_Text();
+  return Xml_Text(m_data->textBytes(), m_data->length);
 }
 
 Xml_NodeList Xml_Node::getChildNodes() const {
@@ -223,11 +293,12 @@ Xml_Node Xml_Node::removeChild(Xml_Node child) {
 }
 
 const std::string *Xml_Node::findAttribute(const char *name) const {
-  if (!m_data || m_data->type != ELEMENT_NODE)
+  if (!m_data || m_data->payload != NodeData::kAttributes)
     return nullptr;
-  for (const xml_detail::Attribute &attribute : m_data->attributes) {
-    if (SameName(attribute.name, name))
-      return &attribute.value;
+  for (const xml_detail::Attribute *attribute = m_data->attributesBegin();
+       attribute != m_data->attributesEnd(); ++attribute) {
+    if (SameName(attribute->name, name))
+      return &attribute->value;
   }
   return nullptr;
 }

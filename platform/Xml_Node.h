@@ -7,12 +7,30 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Xml_String.h"
 
 class Xml_Node;
 class Xml_NodeList;
+
+// A text node's text, read in place: valid as long as the node. A NUL follows its bytes.
+class Xml_Text {
+public:
+  Xml_Text() = default;
+  Xml_Text(const char *bytes, size_t size) : m_bytes(bytes), m_size(size) {}
+
+  const char *c_str() const { return m_bytes; }
+  size_t size() const { return m_size; }
+  bool empty() const { return m_size == 0; }
+  std::string_view view() const { return std::string_view(m_bytes, m_size); }
+  bool operator==(const char *text) const { return view() == text; }
+
+private:
+  const char *m_bytes = "";
+  size_t m_size = 0;
+};
 
 // Whether two names are the same bytes. Names are short and usually differ early, where a call
 // to strcmp would cost more than the comparison.
@@ -33,30 +51,51 @@ struct Attribute {
   std::string value;
 };
 
+// A node of the document, one cache line. A single section can hold millions of nodes, so
+// they are kept small: a text node holds a short text in place, the first child's `prev` names
+// the last child, and a node finds its document from the block it is allocated in.
 struct NodeData {
-  // What the payload holds: a text node's text or an element's attributes, never both. A single
-  // section can hold millions of nodes, so they share the space.
-  enum Payload : uint8_t { kNoPayload, kText, kAttributes };
+  // What the payload holds: a text node's text (in place, or on the heap when it does not fit)
+  // or an element's attributes.
+  enum Payload : uint8_t { kNoPayload, kShortText, kLongText, kAttributes };
+  // The longest text held in place (its NUL follows it).
+  static constexpr size_t kShortTextMax = 15;
 
   NodeData() {}
   ~NodeData() { setPayload(kNoPayload); }
   NodeData(const NodeData &) = delete;
   NodeData &operator=(const NodeData &) = delete;
 
-  // Makes the payload the given kind, empty unless it already was that kind.
-  void setPayload(Payload kind) {
-    if (payload == kind)
+  // Makes the payload the given kind (kShortText for any text), empty unless it already was of
+  // that kind; a text keeps its heap buffer.
+  void setPayload(Payload kind);
+  bool isTextPayload() const { return payload == kShortText || payload == kLongText; }
+
+  // Text payload: the bytes, always followed by a NUL.
+  const char *textBytes() const { return payload == kLongText ? longText.bytes : shortText; }
+  void setText(const char *bytes, size_t size) {
+    if (payload == kShortText && size <= kShortTextMax) {
+      std::memcpy(shortText, bytes, size);
+      shortText[size] = '\0';
+      length = static_cast<uint32_t>(size);
       return;
-    if (payload == kText)
-      value.~StringBase();
-    else if (payload == kAttributes)
-      attributes.~vector();
-    if (kind == kText)
-      new (&value) StringBase();
-    else if (kind == kAttributes)
-      new (&attributes) std::vector<Attribute>();
-    payload = kind;
+    }
+    setLongText(bytes, size);
   }
+  // Empties the text; a heap buffer larger than keepCapacity goes back to the heap.
+  void clearText(size_t keepCapacity);
+
+  // Attribute payload.
+  const Attribute *attributesBegin() const { return attributeList.items; }
+  const Attribute *attributesEnd() const { return attributeList.items + length; }
+  // Room for count attributes in all, kept from earlier use where possible.
+  void reserveAttributes(uint32_t count);
+  // Only after reserveAttributes has made room for it.
+  void addAttribute(const char *attributeName, const char *value, size_t size) {
+    new (&attributeList.items[length++]) Attribute{attributeName, std::string(value, size)};
+  }
+  // Removes the attributes; a list longer than keepCapacity goes back to the heap.
+  void clearAttributes(uint32_t keepCapacity);
 
   // The last child: the first child's `prev`, so that a node spends no field on it.
   NodeData *lastChild() const { return firstChild ? firstChild->prev : nullptr; }
@@ -68,15 +107,26 @@ struct NodeData {
   NodeData *next = nullptr;
   const char *name = nullptr; // interned element name, "#text" or "#document"
   union {
-    StringBase value;                  // payload kText
-    std::vector<Attribute> attributes; // payload kAttributes
-    DocumentData *owner;               // payload kNoPayload: the document node's document
+    char shortText[kShortTextMax + 1] = {}; // payload kShortText
+    struct {
+      char *bytes;
+      uint32_t capacity; // including the NUL
+    } longText;          // payload kLongText
+    struct {
+      Attribute *items;
+      uint32_t capacity;
+    } attributeList;     // payload kAttributes
+    DocumentData *owner; // payload kNoPayload: the document node's document
   };
+  uint32_t length = 0; // of the text, or the number of attributes
   uint8_t type = 0;
   Payload payload = kNoPayload;
   // Free for the parser's client to tag the node (for example with what its name means), so
   // the answer is looked up once per element.
   uint16_t mark = 0;
+
+private:
+  void setLongText(const char *bytes, size_t size);
 };
 
 } // namespace xml_detail
@@ -104,9 +154,9 @@ public:
 
   // The text of a text node; empty for other nodes.
   Xml_String getNodeValue() const { return Xml_String(value()); }
-  const std::string &value() const { return text().str(); }
-  // The same as the library's string type, without a copy; valid as long as the node.
-  const StringBase &text() const;
+  std::string value() const { return std::string(text().view()); }
+  // The same without a copy; valid as long as the node.
+  Xml_Text text() const;
 
   Xml_Node getParentNode() const { return Xml_Node(m_data ? m_data->parent : nullptr); }
   Xml_Node getFirstChild() const { return Xml_Node(m_data ? m_data->firstChild : nullptr); }

@@ -773,12 +773,12 @@ private:
     m_document.noteElementName(name);
     NodeData *element = m_document.newNode(Xml_Node::ELEMENT_NODE, name);
     const uint32_t attributeCount = events.get<uint32_t>();
-    element->attributes.reserve(attributeCount);
+    element->reserveAttributes(attributeCount);
     for (uint32_t i = 0; i < attributeCount; ++i) {
       const char *attributeName = events.get<const char *>();
       size_t length = 0;
       const char *value = events.getBytes(length);
-      element->attributes.push_back(Attribute{attributeName, std::string(value, length)});
+      element->addAttribute(attributeName, value, length);
     }
     DocumentData::appendChild(m_current, element);
     m_current = element;
@@ -789,7 +789,7 @@ private:
     size_t length = 0;
     const char *bytes = events.getBytes(length);
     NodeData *text = m_document.newNode(Xml_Node::TEXT_NODE, "#text");
-    text->value.str().assign(bytes, length);
+    text->setText(bytes, length);
     DocumentData::appendChild(m_current, text);
     m_owner.nodeCompleted(Xml_Node(text));
     m_document.releaseDetached();

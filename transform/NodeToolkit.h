@@ -15,8 +15,8 @@ bool ScanInt(const char *text, int &value);
 
 // The text of node's first child, when node is an element whose first child is text.
 bool GetNodeText(const Xml_Node &node, StringBase &text);
-// The same text without a copy (valid as long as the node), or null.
-const StringBase *NodeTextOf(const Xml_Node &node);
+// The same text without a copy (valid as long as the node).
+bool NodeTextOf(const Xml_Node &node, Xml_Text &text);
 bool GetNodeDouble(const Xml_Node &node, double &value);
 bool GetNodeInt(const Xml_Node &node, int &value);
 

@@ -22,15 +22,13 @@ inline constexpr char kDashRule[] =
 // One row of the delay table of the path being formatted, collected before the rows print. The
 // texts are those of the row's elements, not copies: the rows live until the table is printed.
 struct PathElementRecord {
-  static const StringBase kNoText;
-
-  const StringBase *site = &kNoText;
-  const StringBase *delayType = &kNoText;
+  Xml_Text site;
+  Xml_Text delayType;
   int32_t fanout = -1; // -1: no fanout
   bool hasDelay = false;
   double delay = 0.0;
   const std::string *accuracy = nullptr;
-  const StringBase *component = &kNoText;
+  Xml_Text component;
   // The row's BEL names, m_pathBels[firstBel] onwards.
   size_t firstBel = 0;
   size_t belCount = 0;
@@ -134,7 +132,9 @@ public:
   // m_linkObject, valid until the next call.
   const StringBase &BuildPathLinkText();
   // The i-th BEL name of a collected row.
-  const StringBase &PathBel(const PathElementRecord &record, size_t i) const;
+  Xml_Text PathBel(const PathElementRecord &record, size_t i) const;
+  // A text of the document as the sink takes it; valid until the next call.
+  const StringBase &SinkText(Xml_Text text);
   void AddDelayTypeText(const StringBase &name);
   void AddRowResources(const PathElementRecord &record);
 
@@ -307,6 +307,8 @@ protected:
   // Scratch buffer of the link objects built for delay tables: one per table and per net row,
   // so its capacity is reused rather than grown each time.
   StringBase m_linkObject;
+  // Scratch buffer of SinkText.
+  StringBase m_sinkText;
   bool m_firstConstraint = true;
   bool m_firstTimeGroup = true;
   bool m_firstEnvVar = true;
@@ -322,7 +324,7 @@ protected:
   std::map<Xml_String, StringBase> m_slackEquations;
   std::vector<Xml_String> m_sectionElements;
   std::vector<PathElementRecord> m_pathElements;
-  std::vector<const StringBase *> m_pathBels;
+  std::vector<Xml_Text> m_pathBels;
   int m_pathElementIndex = 0;
 
   // Element and attribute names the delay table compares against.

@@ -96,37 +96,32 @@ bool ScanInt(const char *text, int &value) {
   return true;
 }
 
-namespace {
-// The first child when it is text: the node's own text.
-const std::string *NodeText(const Xml_Node &node) {
-  const StringBase *text = NodeTextOf(node);
-  return text ? &text->str() : nullptr;
-}
-} // namespace
-
-const StringBase *NodeTextOf(const Xml_Node &node) {
+bool NodeTextOf(const Xml_Node &node, Xml_Text &text) {
   if (!node.isElement())
-    return nullptr;
-  Xml_Node first = node.getFirstChild();
-  return first.isText() ? &first.text() : nullptr;
+    return false;
+  const Xml_Node first = node.getFirstChild();
+  if (!first.isText())
+    return false;
+  text = first.text();
+  return true;
 }
 
 bool GetNodeText(const Xml_Node &node, StringBase &text) {
-  const StringBase *value = NodeTextOf(node);
-  if (!value)
+  Xml_Text value;
+  if (!NodeTextOf(node, value))
     return false;
-  text = *value;
+  text.str().assign(value.c_str(), value.size());
   return true;
 }
 
 bool GetNodeDouble(const Xml_Node &node, double &value) {
-  const std::string *text = NodeText(node);
-  return text && ScanDouble(text->c_str(), value);
+  Xml_Text text;
+  return NodeTextOf(node, text) && ScanDouble(text.c_str(), value);
 }
 
 bool GetNodeInt(const Xml_Node &node, int &value) {
-  const std::string *text = NodeText(node);
-  return text && ScanInt(text->c_str(), value);
+  Xml_Text text;
+  return NodeTextOf(node, text) && ScanInt(text.c_str(), value);
 }
 
 bool GetAttribute(const Xml_Node &node, const char *name, StringBase &value) {

@@ -38,13 +38,12 @@ void Qv_TransformXml::olDetPath(Xml_Node &element) { AddPathDelayTable(element, 
 
 void Qv_TransformXml::olClkPath(Xml_Node &element) { AddPathDelayTable(element, "Clock Path:"); }
 
-const StringBase PathElementRecord::kNoText;
-
 namespace {
 // An element's text, or the empty string when it has none.
-const StringBase *TextOrEmpty(const Xml_Node &element) {
-  const StringBase *text = NodeTextOf(element);
-  return text ? text : &PathElementRecord::kNoText;
+Xml_Text TextOrEmpty(const Xml_Node &element) {
+  Xml_Text text;
+  NodeTextOf(element, text);
+  return text;
 }
 } // namespace
 
@@ -78,7 +77,8 @@ Xml_NodeList Qv_TransformXml::CollectPathElements(Xml_Node &table) {
       } else if (m_nameComp.equals(name)) {
         record.component = TextOrEmpty(child);
       } else if (m_nameBEL.equals(name)) {
-        if (const StringBase *bel = NodeTextOf(child))
+        Xml_Text bel;
+        if (NodeTextOf(child, bel))
           m_pathBels.push_back(bel);
       }
     }
@@ -88,23 +88,28 @@ Xml_NodeList Qv_TransformXml::CollectPathElements(Xml_Node &table) {
   return rows;
 }
 
-const StringBase &Qv_TransformXml::PathBel(const PathElementRecord &record, size_t i) const {
-  return *m_pathBels[record.firstBel + i];
+Xml_Text Qv_TransformXml::PathBel(const PathElementRecord &record, size_t i) const {
+  return m_pathBels[record.firstBel + i];
+}
+
+const StringBase &Qv_TransformXml::SinkText(Xml_Text text) {
+  m_sinkText.str().assign(text.c_str(), text.size());
+  return m_sinkText;
 }
 
 const StringBase &Qv_TransformXml::BuildPathLinkText() {
   StringBase &text = m_linkObject;
   text = "\n";
   for (const PathElementRecord &record : m_pathElements) {
-    if (*record.delayType == "net") {
+    if (record.delayType == "net") {
       text += "Net:  ";
-      text += *record.component;
+      text.str() += record.component.view();
       text += "\n";
       continue;
     }
     for (size_t i = 0; i < record.belCount; ++i) {
       text += " Bel: ";
-      text += PathBel(record, i);
+      text.str() += PathBel(record, i).view();
       text += "\n";
     }
   }
@@ -176,11 +181,10 @@ void Qv_TransformXml::olPathDel(Xml_Node &row) {
   const PathElementRecord &record = m_pathElements[static_cast<size_t>(m_pathElementIndex)];
 
   if (!m_hideLocationColumn)
-    AddFormattedText("    %-*.*s", m_locationWidth, m_locationWidth, record.site->c_str());
-  StringBase withFanout;
-  if (record.fanout != -1)
-    withFanout = FormattedText("%s (fanout=%d)", record.delayType->c_str(), record.fanout);
-  const StringBase &name = record.fanout != -1 ? withFanout : *record.delayType;
+    AddFormattedText("    %-*.*s", m_locationWidth, m_locationWidth, record.site.c_str());
+  const StringBase name =
+      record.fanout != -1 ? FormattedText("%s (fanout=%d)", record.delayType.c_str(), record.fanout)
+                          : StringBase(record.delayType.c_str(), record.delayType.size());
   if (m_hideLocationColumn)
     AddText("    ");
   AddDelayTypeText(name);
@@ -235,8 +239,8 @@ void Qv_TransformXml::AddDelayTypeText(const StringBase &name) {
 
 void Qv_TransformXml::AddRowResources(const PathElementRecord &record) {
   const size_t index = static_cast<size_t>(m_pathElementIndex);
-  const StringBase &component = *record.component;
-  if (*record.delayType == "net") {
+  const StringBase &component = SinkText(record.component);
+  if (record.delayType == "net") {
     if (!m_linksEnabled || component.IsEmpty()) {
       AddText(component);
       AddText("\n");
@@ -247,11 +251,11 @@ void Qv_TransformXml::AddRowResources(const PathElementRecord &record) {
     if (inner && m_pathElements[index - 1].belCount > 0 && m_pathElements[index + 1].belCount > 0) {
       StringBase &object = m_linkObject;
       object = "Bel: ";
-      object += PathBel(m_pathElements[index - 1], 0);
+      object.str() += PathBel(m_pathElements[index - 1], 0).view();
       object += "\nNet: ";
       object += component;
       object += "\nBel: ";
-      object += PathBel(m_pathElements[index + 1], 0);
+      object.str() += PathBel(m_pathElements[index + 1], 0).view();
       AddLinkOrText("netpath", component, object);
     } else
       AddLinkOrText("net", component, component);
@@ -265,7 +269,7 @@ void Qv_TransformXml::AddRowResources(const PathElementRecord &record) {
   }
   const int indent = 34 + (m_hideLocationColumn ? 0 : m_locationWidth);
   for (size_t i = 0; i < record.belCount; ++i) {
-    const StringBase &bel = PathBel(record, i);
+    const StringBase &bel = SinkText(PathBel(record, i));
     // Without the physical column the first BEL stands on the delay line itself.
     if (i > 0 || !m_hidePhysicalResources)
       AddFormattedText("%*s", indent, " ");

@@ -150,6 +150,33 @@ TEST_P(XmlParser, RemovedNodesLeaveOnlyTheSkeleton) {
   EXPECT_TRUE(parser.getDocument().getDocumentElement().isNull());
 }
 
+TEST_P(XmlParser, ReusedNodesHoldExactlyTheirNewTextAndAttributes) {
+  // Freed nodes come back with the buffers of earlier texts and attribute lists: every length
+  // around what fits in a node, and past what a freed node keeps, follows every other.
+  const size_t lengths[] = {0, 1, 15, 16, 17, 40, 255, 256, 300, 2};
+  std::string xml = "<r>";
+  Log expected = {"start r"};
+  for (size_t i = 0; i < 40; ++i) {
+    const std::string text(lengths[i % 10] + (i / 10 % 2), static_cast<char>('a' + i % 26));
+    const std::string y = i % 3 ? std::string(i, 'y') : "";
+    xml += "<e" + (i % 3 ? " x='1' y='" + y + "'" : std::string()) + ">" + text + "</e>";
+    expected.push_back("start e" + y);
+    if (!text.empty())
+      expected.push_back("text [" + text + "]");
+    expected.push_back("end e");
+  }
+  xml += "</r>";
+  expected.push_back("end r");
+  struct WithAttribute : LoggingParser {
+    void nodeStarted(Xml_Node element) override {
+      log.push_back("start " + element.getNodeName().str() + element.getAttribute("y").str());
+    }
+  } parser;
+  parser.removeCompleted = true;
+  Threaded(parser).parseMemory(xml.data(), xml.size());
+  EXPECT_EQ(expected, parser.log);
+}
+
 TEST_P(XmlParser, ElementsByTagNameAreAllDescendantsInDocumentOrder) {
   struct Capture : Xml_NotifyingParser {
     std::string found;
