@@ -86,6 +86,17 @@ void AppendJsonString(std::string &out, const char *data, size_t size) {
   const unsigned char *bytes = reinterpret_cast<const unsigned char *>(data);
   out += '"';
   for (size_t i = 0; i < size;) {
+    // Report text is almost all printable ASCII: copy such runs whole.
+    size_t run = i;
+    while (run < size && bytes[run] >= 0x20 && bytes[run] < 0x80 && bytes[run] != '"' &&
+           bytes[run] != '\\')
+      ++run;
+    if (run > i) {
+      out.append(data + i, run - i);
+      i = run;
+      if (i == size)
+        break;
+    }
     const unsigned char c = bytes[i];
     switch (c) {
     case '"':
