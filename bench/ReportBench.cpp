@@ -100,8 +100,8 @@ private:
   std::string m_buffer;
 };
 
-void FormatWholeReport(benchmark::State &state) {
-  const std::string &xml = Report();
+// The whole formatter on a report: every node built, every section formatted into the sink.
+void Format(benchmark::State &state, const std::string &xml) {
   Qv_FormatOptions options;
   uint64_t textBytes = 0;
   for (auto _ : state) {
@@ -115,7 +115,29 @@ void FormatWholeReport(benchmark::State &state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(xml.size()));
   state.counters["text_MiB"] = double(textBytes) / (1 << 20);
 }
+
+void FormatWholeReport(benchmark::State &state) { Format(state, Report()); }
 BENCHMARK(FormatWholeReport)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("threads")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same paths in one constraint: one path report section of about the same size, held whole
+// until it is complete. On one thread its MB/s matches the many small sections' (no cost grows
+// faster than the section); on two it cannot overlap its formatting with the parse.
+void FormatOneLargeSection(benchmark::State &state) {
+  static const std::string report = [] {
+    // A target just past the header and footer: exactly one constraint.
+    const uint64_t frame = ReportGenerator(8).Make(0).size();
+    const uint64_t constraintOfEight = ReportGenerator(8).Make(frame + 1).size() - frame;
+    const int paths = static_cast<int>(8 * kReportBytes / constraintOfEight);
+    return ReportGenerator(paths).Make(frame + 1);
+  }();
+  Format(state, report);
+}
+BENCHMARK(FormatOneLargeSection)
     ->Arg(1)
     ->Arg(2)
     ->ArgName("threads")
