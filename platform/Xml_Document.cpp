@@ -124,6 +124,57 @@ NodeArena::~NodeArena() {
       block.nodes[i].~NodeData();
     std::free(block.nodes - 1);
   }
+  for (void *block : m_prepared)
+    std::free(block);
+}
+
+namespace {
+// Blocks are prepared only for a document that already holds this many: most reports never
+// need that many, and keep their small peak.
+constexpr size_t kPrepareFromBlocks = 8;
+constexpr size_t kPreparedBlocks = 2;
+
+void *NewBlock() {
+  void *memory = std::aligned_alloc(kBlockBytes, kBlockBytes);
+  if (!memory)
+    throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  ::madvise(memory, kBlockBytes, MADV_HUGEPAGE); // a hint; without it, ordinary pages
+#endif
+  return memory;
+}
+} // namespace
+
+void *NodeArena::takeBlock() {
+  if (m_blocks.size() >= kPrepareFromBlocks) {
+    m_growing.store(true, std::memory_order_relaxed);
+    std::lock_guard<std::mutex> lock(m_preparedLock);
+    if (!m_prepared.empty()) {
+      void *block = m_prepared.back();
+      m_prepared.pop_back();
+      return block;
+    }
+  }
+  return NewBlock();
+}
+
+bool NodeArena::prepareBlock() {
+  if (!m_growing.load(std::memory_order_relaxed))
+    return false;
+  {
+    std::lock_guard<std::mutex> lock(m_preparedLock);
+    if (m_prepared.size() >= kPreparedBlocks) {
+      m_growing.store(false, std::memory_order_relaxed);
+      return false;
+    }
+  }
+  char *block = static_cast<char *>(NewBlock());
+  // One write per page puts the pages in place (a huge page at the first).
+  for (size_t offset = 0; offset < kBlockBytes; offset += 4096)
+    block[offset] = 0;
+  std::lock_guard<std::mutex> lock(m_preparedLock);
+  m_prepared.push_back(block);
+  return true;
 }
 
 NodeData *NodeArena::allocate(NodeData::Payload kind) {
@@ -138,14 +189,13 @@ NodeData *NodeArena::allocate(NodeData::Payload kind) {
     }
   }
   if (m_blocks.empty() || m_blocks.back().used == kNodesPerBlock) {
-    void *memory = std::aligned_alloc(kBlockBytes, kBlockBytes);
-    if (!memory) {
+    void *memory;
+    try {
+      memory = takeBlock();
+    } catch (...) {
       --m_live;
-      throw std::bad_alloc();
+      throw;
     }
-#ifdef MADV_HUGEPAGE
-    ::madvise(memory, kBlockBytes, MADV_HUGEPAGE); // a hint; without it, ordinary pages
-#endif
     static_cast<BlockHeader *>(memory)->owner = m_owner;
     m_blocks.push_back(Block{static_cast<NodeData *>(memory) + 1, 0});
   }
@@ -169,6 +219,10 @@ void NodeArena::releaseAll() {
     std::free(block.nodes - 1);
   }
   m_blocks.clear();
+  std::lock_guard<std::mutex> lock(m_preparedLock);
+  for (void *block : m_prepared)
+    std::free(block);
+  m_prepared.clear();
   for (NodeData *&list : m_free)
     list = nullptr;
 }

@@ -2,7 +2,9 @@
 // whole subtrees without recursion (a hostile document may nest deeply).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -33,7 +35,16 @@ public:
   // Destroys every node and frees the blocks; only when no node is live.
   void releaseAll();
 
+  // For another thread (the parser's, when it would wait for the building thread): while the
+  // nodes of a large section keep taking new blocks, readies one more block with its pages in
+  // place, up to a few. Fresh memory costs a page fault and the zeroing of each page, which
+  // otherwise falls on the building thread. False when there was nothing to do.
+  bool prepareBlock();
+
 private:
+  // A block from those prepared, or a new one.
+  void *takeBlock();
+
   struct Block {
     NodeData *nodes;
     size_t used;
@@ -42,6 +53,9 @@ private:
   std::vector<Block> m_blocks;
   NodeData *m_free[3] = {}; // by payload kind, linked through `next`
   size_t m_live = 0;
+  std::atomic<bool> m_growing{false}; // a large section is taking new blocks
+  std::mutex m_preparedLock;
+  std::vector<void *> m_prepared; // guarded by m_preparedLock
 };
 
 struct DocumentData {

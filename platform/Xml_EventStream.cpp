@@ -48,6 +48,13 @@ EventBatch *ThreadedEventChannel::exchange(EventBatch *filled) {
   if (m_builderWaits)
     m_builderWakes.notify_one();
   while (!m_cancelled && m_free.empty()) {
+    if (m_idleWork) {
+      lock.unlock();
+      const bool worked = m_idleWork();
+      lock.lock();
+      if (worked)
+        continue;
+    }
     m_parserWaits = true;
     m_parserWakes.wait(lock);
     m_parserWaits = false;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -219,6 +220,9 @@ public:
 
   ThreadedEventChannel();
 
+  // Parsing side: what to do rather than wait for a free batch; it answers false when it has
+  // nothing to do. Set before the parsing side starts.
+  void setIdleWork(std::function<bool()> work) { m_idleWork = std::move(work); }
   // Parsing side: the first batch to fill.
   EventBatch *firstBatch();
   // Parsing side: queues the filled batch and waits for a free one. Throws Cancelled once the
@@ -250,6 +254,7 @@ private:
   bool m_finished = false;
   bool m_cancelled = false;
   std::exception_ptr m_error;
+  std::function<bool()> m_idleWork;
 };
 
 } // namespace xml_detail

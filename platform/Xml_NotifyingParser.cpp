@@ -864,6 +864,8 @@ void Xml_NotifyingParser::run(const Input &input, uint64_t inputSize) {
     // The parser reads ahead on its own thread while this one builds and formats; every
     // notification stays on the caller's thread.
     xml_detail::ThreadedEventChannel channel;
+    // The parser's time spent waiting for this thread goes into memory for the nodes.
+    channel.setIdleWork([this] { return m_document->nodes.prepareBlock(); });
     // A few batches could hold all of a smaller input, and the threads would take turns.
     const size_t batchBytes =
         inputSize == 0

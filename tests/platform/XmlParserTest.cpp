@@ -216,6 +216,42 @@ TEST_P(XmlParser, DocumentsLargerThanOneChunkParseAcrossChunkBoundaries) {
   EXPECT_TRUE(parser.allWhole);
 }
 
+TEST_P(XmlParser, ASectionOfMillionsOfBytesIsKeptWholeUntilItEnds) {
+  // Over 20 MiB of nodes: memory the parser readies while the slow builder keeps it waiting.
+  constexpr int kItems = 170000;
+  std::string xml = "<r><section>";
+  for (int i = 0; i < kItems; ++i)
+    xml += "<item n='" + std::to_string(i) + "'>a longer text of item " + std::to_string(i) +
+           "</item>";
+  xml += "</section></r>";
+  struct Checker : Xml_NotifyingParser {
+    int started = 0;
+    std::string firstWrong;
+    void nodeStarted(Xml_Node) override {
+      if (++started % 20000 == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    void nodeCompleted(Xml_Node node) override {
+      if (!node.hasName("section"))
+        return;
+      int n = 0;
+      for (Xml_Node item = node.getFirstChild(); !item.isNull();
+           item = item.getNextSibling(), ++n) {
+        const std::string number = std::to_string(n);
+        if (firstWrong.empty() &&
+            (item.getAttribute("n").str() != number ||
+             item.getFirstChild().value() != "a longer text of item " + number))
+          firstWrong = number;
+      }
+      if (n != kItems)
+        firstWrong = "count " + std::to_string(n);
+      node.getParentNode().removeChild(node);
+    }
+  } parser;
+  Threaded(parser).parseMemory(xml.data(), xml.size());
+  EXPECT_EQ("", parser.firstWrong);
+}
+
 TEST_P(XmlParser, MalformedInputNamesLineAndColumn) {
   EXPECT_EQ("Opening and ending tag mismatch: b line 2 and a at line 3, column 5",
             ParseError("<a>\n<b>\n</a>"));
