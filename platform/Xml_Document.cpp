@@ -168,7 +168,12 @@ bool NodeArena::prepareBlock() {
       return false;
     }
   }
-  char *block = static_cast<char *>(NewBlock());
+  char *block;
+  try {
+    block = static_cast<char *>(NewBlock());
+  } catch (const std::bad_alloc &) {
+    return false; // the building thread will meet the shortage itself
+  }
   // One write per page puts the pages in place (a huge page at the first).
   for (size_t offset = 0; offset < kBlockBytes; offset += 4096)
     block[offset] = 0;

@@ -92,13 +92,11 @@ struct NodeData {
   void reserveAttributes(uint32_t count);
   // Only after reserveAttributes has made room for it.
   void addAttribute(const char *attributeName, const char *value, size_t size) {
-    new (&attributeList.items[length++]) Attribute{attributeName, std::string(value, size)};
+    new (&attributeList.items[length]) Attribute{attributeName, std::string(value, size)};
+    ++length;
   }
   // Removes the attributes; a list longer than keepCapacity goes back to the heap.
   void clearAttributes(uint32_t keepCapacity);
-
-  // The last child: the first child's `prev`, so that a node spends no field on it.
-  NodeData *lastChild() const { return firstChild ? firstChild->prev : nullptr; }
 
   NodeData *parent = nullptr;
   NodeData *firstChild = nullptr;
