@@ -63,6 +63,11 @@ Xml_NotifyingParser::Threading ThreadsArgument(const benchmark::State &state) {
                              : Xml_NotifyingParser::Threading::SeparateThread;
 }
 
+// Registers a benchmark taking ThreadsArgument: one run per threading, timed on the wall clock.
+void OnOneAndTwoThreads(benchmark::internal::Benchmark *runs) {
+  runs->Arg(1)->Arg(2)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
 void BuildAndPruneDocument(benchmark::State &state) {
   const std::string &xml = Report();
   for (auto _ : state) {
@@ -72,12 +77,7 @@ void BuildAndPruneDocument(benchmark::State &state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(xml.size()));
 }
-BENCHMARK(BuildAndPruneDocument)
-    ->Arg(1)
-    ->Arg(2)
-    ->ArgName("threads")
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildAndPruneDocument)->Apply(OnOneAndTwoThreads);
 
 // Gathers the text as the command line does, into a buffer it empties now and then.
 class BufferSink : public Qv_DisplayXml {
@@ -117,12 +117,7 @@ void Format(benchmark::State &state, const std::string &xml) {
 }
 
 void FormatWholeReport(benchmark::State &state) { Format(state, Report()); }
-BENCHMARK(FormatWholeReport)
-    ->Arg(1)
-    ->Arg(2)
-    ->ArgName("threads")
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FormatWholeReport)->Apply(OnOneAndTwoThreads);
 
 // The same paths in one constraint: one path report section of about the same size, held whole
 // until it is complete. On one thread its MB/s matches the many small sections' (no cost grows
@@ -137,12 +132,7 @@ void FormatOneLargeSection(benchmark::State &state) {
   }();
   Format(state, report);
 }
-BENCHMARK(FormatOneLargeSection)
-    ->Arg(1)
-    ->Arg(2)
-    ->ArgName("threads")
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FormatOneLargeSection)->Apply(OnOneAndTwoThreads);
 
 void RegistryLookup(benchmark::State &state) {
   Qv_FormatOptions options;
