@@ -1,10 +1,7 @@
-// Path classification: which facts of a failing or unconstrained path point at a likely cause,
-// and the hand-over of that classification to the sink.
+// Path classification: which facts of a failing or unconstrained path point at a likely cause.
 #include "Qv_PathDataBuilder.h"
 
 #include "NodeToolkit.h"
-#include "Qv_PathData.h"
-#include "Qv_TransformXml.h"
 
 namespace {
 
@@ -262,17 +259,4 @@ void Qv_PathDataBuilder::ApplyClockRule(Qv_PathDataImpl &record) const {
     record.m_flags |= PathFlag::SameClock;
   else
     record.m_crossClock.reset(new Qv_CrossClockInfo{m_sourceClock, m_destClock});
-}
-
-void Qv_TransformXml::AddImprovementWizardForPath(Xml_Node &path) {
-  std::unique_ptr<Qv_PathDataImpl> record;
-  {
-    Qv_PathDataBuilder builder;
-    record = builder.Build(path);
-  }
-  if (!record || !m_display)
-    return;
-  // From here the handle owns the record; a sink that copied it keeps it alive.
-  const Qv_PathData handle(record.release());
-  m_display->AddImprovementWizard(handle);
 }

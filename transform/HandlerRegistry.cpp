@@ -2,11 +2,13 @@
 
 #include <mutex>
 
+#include "Qv_TransformXml.h"
+
 namespace {
 
 struct Binding {
   const char *name;
-  Qv_TransformXml::ElementHandler handler;
+  ElementHandler handler;
 };
 
 // Every element of the report's vocabulary, in registration order.
@@ -229,31 +231,7 @@ void HandlerRegistry::Fill() {
   ++m_fillCount;
 }
 
-Qv_TransformXml::ElementHandler HandlerRegistry::Find(std::string_view name) const {
+ElementHandler HandlerRegistry::Find(std::string_view name) const {
   auto found = m_handlers.find(name);
   return found == m_handlers.end() ? nullptr : found->second;
 }
-
-void Qv_TransformXml::Dispatch(Xml_Node &element) {
-  if (!element.isElement())
-    return;
-  ElementHandler handler = LookUpElementName(element.name()).handler;
-  if (handler)
-    (this->*handler)(element);
-}
-
-void Qv_TransformXml::olNoop(Xml_Node &) {}
-
-void Qv_TransformXml::olDescend(Xml_Node &element) {
-  // Collected first: a child's handler may not change the list being walked.
-  Xml_NodeList children = element.getChildNodes();
-  for (size_t i = 0; i < children.getLength(); ++i) {
-    Xml_Node child = children.item(i);
-    if (child.isElement())
-      Dispatch(child);
-  }
-}
-
-void Qv_TransformXml::olClock(Xml_Node &) {}
-
-void Qv_TransformXml::olClkTbl(Xml_Node &) {}

@@ -1,5 +1,6 @@
 // HandlerRegistry: element name to element handler, shared by every formatter of the process.
-// The table is the report's vocabulary; names not in it are skipped without a word.
+// The table (kBindings in HandlerRegistry.cpp) is the report's vocabulary, and nothing but data:
+// names not in it are skipped without a word, and no handler is registered anywhere else.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "Qv_TransformXml.h"
+#include "ElementHandler.h"
 
 class HandlerRegistry {
 public:
@@ -18,7 +19,7 @@ public:
   void RegisterOnce();
 
   // The handler bound to `name` (exact bytes, case-sensitive), or null.
-  Qv_TransformXml::ElementHandler Find(std::string_view name) const;
+  ElementHandler Find(std::string_view name) const;
   size_t Size() const { return m_handlers.size(); }
   // How many times the table has been filled in this process: once, after the first
   // formatter.
@@ -39,6 +40,6 @@ private:
   void Fill();
 
   // Keys view the names of the static table, which live as long as the process.
-  std::unordered_map<std::string_view, Qv_TransformXml::ElementHandler, NameHash> m_handlers;
+  std::unordered_map<std::string_view, ElementHandler, NameHash> m_handlers;
   int m_fillCount = 0;
 };

@@ -7,8 +7,6 @@
 #include "Xml_Node.h"
 #include "Xml_String.h"
 
-StringBase ToStringBase(const Xml_String &text);
-
 // Numbers follow sscanf: leading blanks skipped, trailing text ignored ("1.5ns" is 1.5).
 bool ScanDouble(const char *text, double &value);
 bool ScanInt(const char *text, int &value);

@@ -3,36 +3,36 @@
 // the document. Every handler is a member named after the element it formats; it reads the
 // element with the node toolkit and writes only through the output operations, never fails
 // and never throws: what it cannot read, it leaves out.
+//
+// A handler for a new element joins three lists:
+//   1. its declaration below, in the group of the file that defines it;
+//   2. its row in the registry table, kBindings in transform/HandlerRegistry.cpp (the report's
+//      whole vocabulary; an element without a row is skipped);
+//   3. when the element is a section (formatted and dropped as soon as it completes rather than
+//      read by the handler of an enclosing section), its name in kSectionElements in
+//      transform/TransformXml.cpp.
+// tests/transform/RegistryTest.cpp checks that the vocabulary is complete and that every section
+// has a handler.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <vector>
 
+#include "ElementHandler.h"
+#include "ElementNameCache.h"
 #include "NodeToolkit.h"
 #include "Qv_FormatXmlReportImpl.h"
 #include "StringBase.h"
 #include "TextFormat.h"
 #include "Xml_NotifyingParser.h"
 
-// The rule of 80 dashes, with its line break, that frames report blocks.
-inline constexpr char kDashRule[] =
-    "--------------------------------------------------------------------------------\n";
-
-// One row of the delay table of the path being formatted, collected before the rows print. The
-// texts are those of the row's elements, not copies: the rows live until the table is printed.
-struct PathElementRecord {
-  Xml_Text site;
-  Xml_Text delayType;
-  int32_t fanout = -1; // -1: no fanout
-  bool hasDelay = false;
-  double delay = 0.0;
-  const std::string *accuracy = nullptr;
-  Xml_Text component;
-  // The row's BEL names, m_pathBels[firstBel] onwards.
-  size_t firstBel = 0;
-  size_t belCount = 0;
-};
+// What sets one kind of offset listing apart from the others (report/paths/OffsetPaths.cpp).
+struct OffsetListing;
+namespace paths {
+// What the opening of a path listing read (report/paths/PathListing.h).
+struct ListingStart;
+} // namespace paths
 
 class Qv_TransformXml : public Qv_FormatXmlReportImpl, public Xml_NotifyingParser {
 public:
@@ -48,22 +48,21 @@ public:
   bool FormatMemory(const char *data, size_t size, const char *name,
                     size_t chunkSize = Xml_NotifyingParser::kChunkSize);
 
+  using ElementHandler = ::ElementHandler;
+
+  // ---- Dispatch and the generic handlers (transform/TransformXml.cpp) ----
   // Calls the handler bound to the element's name; unregistered names are skipped.
   void Dispatch(Xml_Node &element);
-
-  // Which element names are formatted and dropped as soon as they are complete.
-  bool IsSectionElement(const char *name) const;
-
-  using ElementHandler = void (Qv_TransformXml::*)(Xml_Node &);
-
-  // ---- Generic handlers (transform/HandlerRegistry.cpp) ----
+  // Dispatches every descendant element of that name in document order; returns how many. The
+  // list is collected first, so a handler may not change what is walked.
+  size_t DispatchDescendants(const Xml_Node &element, const char *name);
   void olNoop(Xml_Node &element);
   // Dispatches each child element in document order.
   void olDescend(Xml_Node &element);
   void olClock(Xml_Node &element);
   void olClkTbl(Xml_Node &element);
 
-  // ---- Report header (report/header/) ----
+  // ---- Report header (report/header/Header.cpp) ----
   void olHead(Xml_Node &element);
   void olDevInfo(Xml_Node &element);
   void olRptInfo(Xml_Node &element);
@@ -71,12 +70,12 @@ public:
   void olClientInfo(Xml_Node &element);
   void olDerating(Xml_Node &element);
 
-  // ---- Footer and footnotes (report/header/) ----
+  // ---- Footer and footnotes (report/header/Footer.cpp) ----
   void olFootnote(Xml_Node &element);
   void olFootnoteExplanation(Xml_Node &element);
   void olFoot(Xml_Node &element);
 
-  // ---- Messages and name lists (report/header/) ----
+  // ---- Messages and name lists (report/header/Messages.cpp) ----
   void olWarn(Xml_Node &element);
   void olInfo(Xml_Node &element);
   void olDebug(Xml_Node &element);
@@ -87,6 +86,9 @@ public:
   void olMacList(Xml_Node &element);
   void olPinList(Xml_Node &element);
   void olSigList(Xml_Node &element);
+  // The text of a message element, wrapped; with `indexed`, also a message index entry of that
+  // type. Nothing when the element has no text (it is dispatched again once it is complete).
+  void AddMessage(const Xml_Node &element, Port_MsgMan::MsgType type, bool indexed);
   // Writes a message wrapped to the 80-column page, continuation lines indented by three blanks.
   void AddMessageText(const StringBase &text);
   // Writes `title` and the texts of every `itemName` descendant of `element`, set in columns;
@@ -96,7 +98,7 @@ public:
   // One design object name: a link while links are on, plain text otherwise.
   void AddObjectName(const StringBase &target, const StringBase &text, const StringBase &object);
 
-  // ---- Path listing frame and constrained paths (report/paths/) ----
+  // ---- Path listing frame and constrained paths (report/paths/PathFrame.cpp) ----
   void olConstPath(Xml_Node &element);
   void olPathRptBanner(Xml_Node &element);
 
@@ -104,26 +106,51 @@ public:
   enum PathSection { kNoPathSection, kSetupPaths, kHoldPaths, kSlowestPaths, kFastestPaths };
   // Opens the subtopic of that group unless the current constraint has opened it already.
   void OpenPathSection(int kind);
+  // The opening of a constrained or unconstrained listing: the subtopic of its path group and
+  // its index entry with the value of the child `valueName`; returns what it read of the path.
+  paths::ListingStart OpenPathListing(const Xml_Node &path, const char *valueName);
   // The sink's index line of a path: value (when present), source, separator, destination.
   void AddPathIndexEntry(const Xml_Node &path, const char *valueName, const char *separator);
   // "label  name (BELType)" for a child that has text; nothing for one that has none.
   void AddEndpointLine(const Xml_Node &parent, const char *label, const char *childName);
+  // The source and destination lines of a listing.
+  void AddEndpointLines(const Xml_Node &path);
   void AddValueLine(const char *label, double value);
   // AddValueLine of the number the child `child` of `path` holds; nothing when it holds none.
   void AddChildValueLine(const Xml_Node &path, const char *child, const char *label);
   void AddLevelsLine(const char *label, double value, int levels);
+  // "  Data Path Delay:" with the levels of logic when they are known (levels >= 0).
+  void AddDataPathDelayLine(double delay, int levels);
   void AddClockLine(const Xml_Node &clock, const char *label);
+  // The source and destination clock lines of the detail's olSrcClk and olDestClk, when there.
+  void AddClockLines(const Xml_Node &detail);
   // The first line of a listing: label, value and the equation that produced the value.
   void AddHeadline(const char *label, double value, const StringBase &equation);
-  // Dispatches every descendant element of that name in document order; returns how many.
-  size_t DispatchDescendants(const Xml_Node &path, const char *name);
+  // Classifies a listed path and, when it fails its constraint or is unconstrained, hands the
+  // classification to the sink's AddImprovementWizard.
+  void AddImprovementWizardForPath(Xml_Node &path);
 
-  // ---- Path delay table (report/paths/) ----
+  // ---- Path delay table (report/paths/DelayTable.cpp) ----
   void olDataPath(Xml_Node &element);
   void olDetPath(Xml_Node &element);
   void olClkPath(Xml_Node &element);
   void olPathDel(Xml_Node &element);
 
+  // One row of the delay table of the path being formatted, collected before the rows print.
+  // The texts are those of the row's elements, not copies: the rows live until the table is
+  // printed.
+  struct PathElementRecord {
+    Xml_Text site;
+    Xml_Text delayType;
+    int32_t fanout = -1; // -1: no fanout
+    bool hasDelay = false;
+    double delay = 0.0;
+    const std::string *accuracy = nullptr;
+    Xml_Text component;
+    // The row's BEL names, m_pathBels[firstBel] onwards.
+    size_t firstBel = 0;
+    size_t belCount = 0;
+  };
   void AddPathDelayTable(Xml_Node &table, const char *title);
   // Fills m_pathElements from the table's rows; returns the row elements it read, in the same
   // order, so the table dispatches exactly the rows the records were built from.
@@ -138,52 +165,49 @@ public:
   void AddDelayTypeText(const StringBase &name);
   void AddRowResources(const PathElementRecord &record);
 
-  // ---- Offset paths (report/paths/) ----
+  // ---- Offset paths (report/paths/OffsetPaths.cpp) ----
   void olConstOffIn(Xml_Node &element);
   void olConstOffOut(Xml_Node &element);
   void olUnconstOffIn(Xml_Node &element);
   void olUnconstOffOut(Xml_Node &element);
-
+  // The listing of any of the four offset kinds.
+  void FormatOffsetPath(Xml_Node &path, const OffsetListing &listing);
   // "  Data Path Delay: " and "  Clock Path Delay: " from the path's first table children.
   void AddOffsetDelayLines(const Xml_Node &path);
 
-  // ---- Unconstrained, hold-violation and relative-offset paths (report/paths/) ----
+  // ---- Unconstrained, hold-violation and relative-offset paths (report/paths/OtherPaths.cpp)
   void olUnconstPath(Xml_Node &element);
   void olRacePathRpt(Xml_Node &element);
   void olRacePath(Xml_Node &element);
   void olModOffOut(Xml_Node &element);
-
   // "  delay  source   to   destination" of a relative offset-out path.
   void AddRelativeDelayLine(const Xml_Node &path);
   // A component name, as a "comp" link when links are enabled.
   void AddComponentName(const StringBase &name);
 
-  // ---- Path classification (pathdata/) ----
-  // Classifies a listed path and, when it fails its constraint or is unconstrained, hands the
-  // classification to the sink's AddImprovementWizard.
-  void AddImprovementWizardForPath(Xml_Node &path);
-
-  // ---- Constraint banner (report/constraints/) ----
+  // ---- Constraint banner (report/constraints/Banner.cpp) ----
   void olConstHead(Xml_Node &element);
   void olConst(Xml_Node &element);
   void olConstCov(Xml_Node &element);
   void olUnmetConstCnt(Xml_Node &element);
+  // The "Timing Constraints" subtopic, before the first constraint.
+  void OpenConstraintsSection();
   // Hands text to the sink in lines of at most 133 columns (80 unless wide), each broken after
   // the last blank (or else slash) that fits, so long constraint texts stay readable.
   void AddWrappedText(const StringBase &text, bool wide);
 
-  // ---- Constraint list and summary tables (report/constraints/) ----
+  // ---- Constraint list and summary tables (report/constraints/Tables.cpp) ----
   void olConstList(Xml_Node &element);
   void olConstListItem(Xml_Node &element);
   void olConstSummaryTable(Xml_Node &element);
   void olConstStats(Xml_Node &element);
   void olConstSummary(Xml_Node &element);
 
-  // ---- Timing summary and design statistics (report/constraints/) ----
+  // ---- Timing summary and design statistics (report/constraints/Summary.cpp) ----
   void olSum(Xml_Node &element);
   void olStats(Xml_Node &element);
 
-  // ---- Timegroups, ignored paths and logic loops (report/constraints/) ----
+  // ---- Timegroups, ignored paths and logic loops (report/constraints/TimeGroups.cpp) ----
   void olTimeGrp(Xml_Node &element);
   // Shared by the three report containers olErrRpt, olTimeGrpRpt and olVerboseRpt.
   void olErrRpt(Xml_Node &element);
@@ -191,7 +215,7 @@ public:
   void olCycles(Xml_Node &element);
   void olSigConn(Xml_Node &element);
 
-  // ---- Net reports (report/nets/) ----
+  // ---- Net reports (report/nets/NetReports.cpp) ----
   void olDelNet(Xml_Node &element);
   void olSlackNet(Xml_Node &element);
   void olSkewNet(Xml_Node &element);
@@ -211,7 +235,7 @@ public:
   // Dispatches every descendant named `detailElement` and closes them with the 80-dash rule.
   void AddNetDetailTables(Xml_Node &item, const char *detailElement);
 
-  // ---- Data sheet frame and setup/hold table (report/datasheet/) ----
+  // ---- Data sheet frame and setup/hold table (report/datasheet/DataSheet.cpp) ----
   void olDataSheet(Xml_Node &element);
   void olSUH2ClkList(Xml_Node &element);
   void olSUH2Clk(Xml_Node &element);
@@ -230,11 +254,8 @@ public:
   // A setup or hold time cell of a sub-row: "%9.3f(R)|" with the edge, "%12.3f|" without,
   // twelve blanks when the time is missing.
   void AddSetupHoldCell(Xml_Node &subRow, const char *timeElement, bool withEdge);
-  // Dispatches every descendant named `rowElement` in document order (tables of the data
-  // sheet and of the net reports).
-  void DispatchRows(Xml_Node &list, const char *rowElement);
 
-  // ---- Clock to pad tables (report/datasheet/) ----
+  // ---- Clock to pad tables (report/datasheet/ClockTables.cpp) ----
   void olClk2PadList(Xml_Node &element);
   void olClk2Pad(Xml_Node &element);
   void olClk2OutList(Xml_Node &element);
@@ -242,13 +263,13 @@ public:
   // The index entry and "Clock <name> to Pad" title shared by both clock-to-pad tables.
   void AddClockToPadTitle(Xml_Node &list);
 
-  // ---- Clock to setup and pad to pad tables (report/datasheet/) ----
+  // ---- Clock to setup and pad to pad tables (report/datasheet/ClockTables.cpp) ----
   void olClk2SUList(Xml_Node &element);
   void olClk2SU(Xml_Node &element);
   void olPad2PadList(Xml_Node &element);
   void olPad2Pad(Xml_Node &element);
 
-  // ---- Offset tables (report/datasheet/) ----
+  // ---- Offset tables (report/datasheet/OffsetTables.cpp) ----
   void olOffsetTables(Xml_Node &element);
   void olOffsetInTable(Xml_Node &element);
   void olOffInTblRow(Xml_Node &element);
@@ -289,45 +310,44 @@ protected:
   // The slack equation of a path kind, empty when the kind has none.
   const StringBase &SlackEquation(const char *pathKind) const;
 
-  // ---- Formatter state, in construction order ----
-  bool m_reportMinPaths = false;
-  StringBase m_constraintName;
-  StringBase m_architecture;
-  bool m_linksEnabled = false;
-  bool m_advancedReport = false;
-  int m_dataSheetNameWidth = 15;
-  int m_locationWidth = 0;
-  uint32_t m_destWidth = 0;
-  uint32_t m_srcWidth = 0;
-  uint32_t m_phaseWidth = 0;
-  StringBase m_lastRowName;
-  StringBase m_dashes;
-  // Scratch buffer of AddFormattedText.
-  StringBase m_formatted;
-  // Scratch buffer of the link objects built for delay tables: one per table and per net row,
-  // so its capacity is reused rather than grown each time.
-  StringBase m_linkObject;
-  // Scratch buffer of SinkText.
-  StringBase m_sinkText;
-  bool m_firstConstraint = true;
-  bool m_firstTimeGroup = true;
+  // ---- Formatter state, grouped by the file that owns it ----
+
+  // Report header (report/header/Header.cpp): switches it sets for every later section.
+  bool m_reportMinPaths = false; // paths are grouped (setup/hold) and their labels say so
+  StringBase m_architecture;     // the device family, object of delay-name links
+  bool m_linksEnabled = false;   // a physical design: names become links
+  bool m_advancedReport = false; // unconstrained paths are not classified
   bool m_firstEnvVar = true;
+
+  // Constraint banner (report/constraints/Banner.cpp).
+  StringBase m_constraintName; // titles the hold-violation subtopic
+  bool m_firstConstraint = true;
+
+  // Timegroups (report/constraints/TimeGroups.cpp).
+  bool m_firstTimeGroup = true;
+
+  // Footer (report/header/Footer.cpp): footnote numbers marked since the last footer.
   bool m_firstFootnoteExplanation = true;
   std::vector<int> m_footnotes;
+
+  // Path listing frame (report/paths/PathFrame.cpp): the path groups the current constraint
+  // has opened; every constraint banner re-arms them.
   bool m_firstSetupPaths = true;
   bool m_firstHoldPaths = true;
   bool m_firstFastestPaths = true;
   bool m_firstSlowestPaths = true;
-  bool m_firstDataSheet = true;
-  bool m_hidePhysicalResources;
-  bool m_hideLocationColumn;
-  std::map<Xml_String, StringBase> m_slackEquations;
-  std::vector<Xml_String> m_sectionElements;
+
+  // Path delay table (report/paths/DelayTable.cpp): the rows of the table being printed, its
+  // location column, and reused buffers for what it hands to the sink.
+  int m_locationWidth = 0;
   std::vector<PathElementRecord> m_pathElements;
   std::vector<Xml_Text> m_pathBels;
   int m_pathElementIndex = 0;
-
-  // Element and attribute names the delay table compares against.
+  // The link objects built for delay tables, one per table and per net row: kept so that its
+  // capacity is reused rather than grown each time.
+  StringBase m_linkObject;
+  StringBase m_sinkText; // of SinkText
+  // Names the path listings and their delay tables compare against.
   const Xml_String m_nameAcc{"olAcc"};
   const Xml_String m_nameApprox{"olApprox"};
   const Xml_String m_nameBEL{"olBEL"};
@@ -342,21 +362,28 @@ protected:
   const Xml_String m_nameSite{"olSite"};
   const Xml_String m_true{"TRUE"};
 
+  // Data sheet (report/datasheet/): column widths read from each list, the previous row's
+  // first column, and whether its heading has been written.
+  int m_dataSheetNameWidth = 15;
+  uint32_t m_destWidth = 0;
+  uint32_t m_srcWidth = 0;
+  uint32_t m_phaseWidth = 0;
+  StringBase m_lastRowName;
+  StringBase m_dashes;
+  bool m_firstDataSheet = true;
+
+  // The transform itself (transform/): the options copied at construction, the two fixed
+  // tables, and the scratch buffer of AddFormattedText.
+  bool m_hidePhysicalResources;
+  bool m_hideLocationColumn;
+  std::map<Xml_String, StringBase> m_slackEquations;
+  std::vector<Xml_String> m_sectionElements;
+  StringBase m_formatted;
+
 private:
   bool RunParse(const char *fileName, const char *data, size_t size, size_t chunkSize);
 
-  // What an element name means (whether it is a section, which handler formats it), per
-  // interned name of the current parse, so the section list and the registry are searched
-  // about once per distinct name rather than once per node: a small direct-mapped cache keyed
-  // by the name's address, which a parse keeps unique and stable.
-  struct ElementNameSlot {
-    const char *name = nullptr;
-    bool isSection = false;
-    ElementHandler handler = nullptr;
-  };
-  static constexpr size_t kElementNameSlots = 256;
-  const ElementNameSlot &LookUpElementName(const char *internedName);
-  ElementNameSlot m_elementNameCache[kElementNameSlots];
+  ElementNameCache m_elementNames;
   // Section elements open around the parser's position; nodes completed while none is open
   // are never read by any handler and are dropped at once.
   int m_openSections = 0;

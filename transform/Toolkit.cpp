@@ -8,8 +8,6 @@
 #include "NodeToolkit.h"
 #include "Qv_TransformXml.h"
 
-StringBase ToStringBase(const Xml_String &text) { return StringBase(text.c_str(), text.length()); }
-
 namespace {
 
 // Exact powers of ten a double holds.

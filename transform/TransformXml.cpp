@@ -7,7 +7,10 @@
 
 namespace {
 
-// How the formatter's error messages identify their origin.
+// How the formatter's error messages identify their origin. The source file, line numbers and
+// revision text are those of the analyser's own formatter and the misspelt "Unkown" is its
+// wording: tools that read these messages match them, so they are kept exactly as they are,
+// even though none of them describes this code.
 constexpr const char *kApplication = "Quorvanelometer";
 constexpr const char *kSourceFile = "../s/TransformXml";
 constexpr const char *kRevision = "$Revision: 1.6 $";
@@ -107,9 +110,7 @@ bool Qv_TransformXml::FormatMemory(const char *data, size_t size, const char *na
 
 bool Qv_TransformXml::RunParse(const char *fileName, const char *data, size_t size,
                                size_t chunkSize) {
-  // A new parse interns its names anew; an old address may now stand for another name.
-  for (ElementNameSlot &slot : m_elementNameCache)
-    slot = ElementNameSlot();
+  m_elementNames.Clear();
   m_openSections = 0;
   const char *reportName = m_fileName.c_str();
   try {
@@ -136,32 +137,9 @@ bool Qv_TransformXml::RunParse(const char *fileName, const char *data, size_t si
   return false;
 }
 
-bool Qv_TransformXml::IsSectionElement(const char *name) const {
-  for (const Xml_String &section : m_sectionElements) {
-    if (section.equals(name))
-      return true;
-  }
-  return false;
-}
-
-const Qv_TransformXml::ElementNameSlot &
-Qv_TransformXml::LookUpElementName(const char *internedName) {
-  // Interned names lie a few bytes apart, so the address is mixed (Fibonacci hashing) before
-  // its top bits pick the slot.
-  const uint64_t address = reinterpret_cast<uintptr_t>(internedName);
-  const size_t index = static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> 56);
-  ElementNameSlot &slot = m_elementNameCache[index % kElementNameSlots];
-  if (slot.name != internedName) {
-    slot.name = internedName;
-    slot.isSection = IsSectionElement(internedName);
-    slot.handler = HandlerRegistry::Instance().Find(internedName);
-  }
-  return slot;
-}
-
 void Qv_TransformXml::nodeStarted(Xml_Node element) {
   // Tagged once here, read when the element (or a text inside it) completes.
-  const bool isSection = LookUpElementName(element.name()).isSection;
+  const bool isSection = m_elementNames.LookUp(element.name(), m_sectionElements).isSection;
   element.setMark(isSection ? kSectionMark : 0);
   if (isSection)
     ++m_openSections;
@@ -190,6 +168,37 @@ void Qv_TransformXml::nodeCompleted(Xml_Node node) {
 }
 
 void Qv_TransformXml::FormatSection(Xml_Node &element) { Dispatch(element); }
+
+void Qv_TransformXml::Dispatch(Xml_Node &element) {
+  if (!element.isElement())
+    return;
+  const ElementHandler handler = m_elementNames.LookUp(element.name(), m_sectionElements).handler;
+  if (handler)
+    (this->*handler)(element);
+}
+
+size_t Qv_TransformXml::DispatchDescendants(const Xml_Node &element, const char *name) {
+  const Xml_NodeList found = element.getElementsByTagName(name);
+  for (Xml_Node descendant : found)
+    Dispatch(descendant);
+  return found.getLength();
+}
+
+void Qv_TransformXml::olNoop(Xml_Node &) {}
+
+void Qv_TransformXml::olDescend(Xml_Node &element) {
+  // Collected first: a child's handler may not change the list being walked.
+  Xml_NodeList children = element.getChildNodes();
+  for (size_t i = 0; i < children.getLength(); ++i) {
+    Xml_Node child = children.item(i);
+    if (child.isElement())
+      Dispatch(child);
+  }
+}
+
+void Qv_TransformXml::olClock(Xml_Node &) {}
+
+void Qv_TransformXml::olClkTbl(Xml_Node &) {}
 
 void Qv_TransformXml::readProgress(uint64_t bytesRead, uint64_t fileSize) {
   if (m_progressListener)

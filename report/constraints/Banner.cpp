@@ -2,12 +2,13 @@
 // the coverage statement, and the count of unmet constraints.
 #include <cstdint>
 
-#include "ConstraintText.h"
 #include "Qv_TransformXml.h"
+#include "ReportText.h"
 
-using constraint_text::kEqualsRule;
-using constraint_text::kPrecision;
-using constraint_text::Plural;
+using report::kDashRule;
+using report::kEqualsRule;
+using report::kPrecision;
+using report::Plural;
 
 namespace {
 
@@ -36,18 +37,24 @@ struct LimitLine {
 };
 
 constexpr LimitLine kLimitLines[] = {
-    {"olMinPer", "Minimum period", "ns"},       {"olMaxDel", "Maximum delay", "ns"},
-    {"olMaxFreq", "Maximum frequency", "MHz"},  {"olMaxNetDel", "Maximum net delay", "ns"},
-    {"olMaxNetSkew", "Maximum net skew", "ns"},
+    {"olMinPer", "Minimum period", report::kTimeUnit},
+    {"olMaxDel", "Maximum delay", report::kTimeUnit},
+    {"olMaxFreq", "Maximum frequency", report::kFrequencyUnit},
+    {"olMaxNetDel", "Maximum net delay", report::kTimeUnit},
+    {"olMaxNetSkew", "Maximum net skew", report::kTimeUnit},
 };
 
 } // namespace
 
+void Qv_TransformXml::OpenConstraintsSection() {
+  if (!m_firstConstraint)
+    return;
+  BeginSubtopic("Timing Constraints", 0, false);
+  m_firstConstraint = false;
+}
+
 void Qv_TransformXml::olConstHead(Xml_Node &element) {
-  if (m_firstConstraint) {
-    BeginSubtopic("Timing Constraints", 0, false);
-    m_firstConstraint = false;
-  }
+  OpenConstraintsSection();
   // Every constraint opens its own path groups again.
   m_firstSetupPaths = true;
   m_firstHoldPaths = true;
@@ -104,14 +111,16 @@ void Qv_TransformXml::olConstHead(Xml_Node &element) {
   double offset;
   if (GetChildDouble(element, "olMinOff", offset)) {
     if (offset >= 0.0)
-      AddFormattedText(" Minimum allowable offset is %7.*f%s.\n", kPrecision, offset, "ns");
+      AddFormattedText(" Minimum allowable offset is %7.*f%s.\n", kPrecision, offset,
+                       report::kTimeUnit);
     else
-      AddFormattedText(" Offset is %7.*f%s.\n", kPrecision, offset, "ns");
+      AddFormattedText(" Offset is %7.*f%s.\n", kPrecision, offset, report::kTimeUnit);
   }
   Xml_Node maxOffset;
   if (FindChild(element, "olMaxOff", maxOffset)) {
     if (GetNodeDouble(maxOffset, offset))
-      AddFormattedText(" Maximum allowable offset is %7.*f%s.\n", kPrecision, offset, "ns");
+      AddFormattedText(" Maximum allowable offset is %7.*f%s.\n", kPrecision, offset,
+                       report::kTimeUnit);
     else
       AddText(" There is no minimum offset greater than zero for this constraint.\n");
   }
@@ -120,10 +129,7 @@ void Qv_TransformXml::olConstHead(Xml_Node &element) {
 }
 
 void Qv_TransformXml::olConst(Xml_Node &element) {
-  if (m_firstConstraint) {
-    BeginSubtopic("Timing Constraints", 0, false);
-    m_firstConstraint = false;
-  }
+  OpenConstraintsSection();
   // The banner and path reports inside were formatted and dropped as they completed; this
   // reaches what is left.
   olDescend(element);

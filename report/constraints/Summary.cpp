@@ -1,10 +1,12 @@
 // The timing summary that closes the analysis: total errors and score, the coverage line and the
 // design statistics (the global extremes the analyser found).
-#include "ConstraintText.h"
 #include "Qv_FormatOptions.h"
 #include "Qv_TransformXml.h"
+#include "ReportText.h"
 
-using constraint_text::kPrecision;
+using report::kFrequencyUnit;
+using report::kPrecision;
+using report::kTimeUnit;
 
 namespace {
 
@@ -38,10 +40,8 @@ void Qv_TransformXml::olSum(Xml_Node &element) {
   // Timing errors: 3  Score: 412
   AddFormattedText("\nTiming errors: %d  Score: %.0f\n", errors, score);
 
-  for (const char *part : {"olConstCov", "olStats", "olDebug"}) {
-    for (Xml_Node node : element.getElementsByTagName(part))
-      Dispatch(node);
-  }
+  for (const char *part : {"olConstCov", "olStats", "olDebug"})
+    DispatchDescendants(element, part);
 }
 
 void Qv_TransformXml::olStats(Xml_Node &element) {
@@ -53,12 +53,11 @@ void Qv_TransformXml::olStats(Xml_Node &element) {
     double value;
     //    Minimum period:  10.000ns (Maximum frequency: 100.000MHz)
     if (GetChildDouble(element, "olMinPer", value)) {
-      AddFormattedText("   Minimum period: %7.*f%s", kPrecision, value, "ns");
+      AddFormattedText("   Minimum period: %7.*f%s", kPrecision, value, kTimeUnit);
       // Footnote marks follow the period on its line.
-      for (Xml_Node footnote : element.getElementsByTagName("olFootnote"))
-        Dispatch(footnote);
+      DispatchDescendants(element, "olFootnote");
       if (GetChildDouble(element, "olMaxFreq", value))
-        AddFormattedText(" (Maximum frequency: %7.*f%s)\n", kPrecision, value, "MHz");
+        AddFormattedText(" (Maximum frequency: %7.*f%s)\n", kPrecision, value, kFrequencyUnit);
       else
         AddText("\n");
       printed = true;
@@ -66,15 +65,13 @@ void Qv_TransformXml::olStats(Xml_Node &element) {
     for (const StatisticLine &line : kStatisticLines) {
       if (!GetChildDouble(element, line.child, value))
         continue;
-      AddFormattedText("   %s: %7.*f%s\n", line.label, kPrecision, value, "ns");
+      AddFormattedText("   %s: %7.*f%s\n", line.label, kPrecision, value, kTimeUnit);
       printed = true;
     }
     AddText(printed ? "\n" : "No global statistics to report.\n");
   }
 
   // Messages inside the statistics are reported even when the statistics are hidden.
-  for (const char *part : {"olWarn", "olInfo", "olDebug", "olNonDedClks"}) {
-    for (Xml_Node node : element.getElementsByTagName(part))
-      Dispatch(node);
-  }
+  for (const char *part : {"olWarn", "olInfo", "olDebug", "olNonDedClks"})
+    DispatchDescendants(element, part);
 }

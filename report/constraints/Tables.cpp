@@ -1,10 +1,15 @@
 // The tables near the end of a report that list every constraint once more: the constraint list
 // (requested and actual values, logic levels) and the constraint summary table, in its
 // statistics form (with absolute slack and error count) or its per-check summary form.
-#include "ConstraintText.h"
-#include "Qv_TransformXml.h"
+#include <cstring>
 
-using constraint_text::kPrecision;
+#include "Qv_TransformXml.h"
+#include "ReportText.h"
+
+using report::kDashRule;
+using report::kFrequencyUnit;
+using report::kPrecision;
+using report::kTimeUnit;
 
 namespace {
 
@@ -15,10 +20,27 @@ constexpr int kNameColumn = 41;
 constexpr size_t kStatisticsRuleWidth = 102;
 constexpr size_t kSummaryRuleWidth = 106;
 
+// The two heading lines of a constraint summary table, between rules of its width: the
+// statistics form and the per-check form.
+struct TableHeading {
+  size_t ruleWidth;
+  const char *format; // name column, then the five value columns
+  const char *top[5];
+  const char *bottom[5];
+};
+constexpr TableHeading kStatisticsHeading{kStatisticsRuleWidth,
+                                          "  %-*s | %-10s | %-10s | %-6s | %-10s |%-10s \n",
+                                          {"Requested", "Actual", "Logic", "Absolute", "Number of"},
+                                          {"", "", "Levels", "Slack", "errors"}};
+constexpr TableHeading kSummaryHeading{kSummaryRuleWidth,
+                                       "  %-*s | %-10s | %-10s | %-10s | %-10s |%-10s \n",
+                                       {"Check", "Worst Case", "Best Case", "Timing", "Timing"},
+                                       {"", "Slack", "Achievable", "Errors", "Score"}};
+
 constexpr char kNotMetExplanation[] = "Asterisk (*) preceding a constraint indicates it was not "
                                       "met.\n   This may be due to a setup or hold violation.\n";
 
-StringBase DashRule(size_t width) { return StringBase('-', width, StringBase::npos) + "\n"; }
+StringBase DashRule(size_t width) { return report::Repeat('-', width) + "\n"; }
 
 // How many lines of the name column a name takes; an empty name still takes its first line.
 size_t NameLineCount(const StringBase &name) {
@@ -35,7 +57,7 @@ const char *NamePiece(const StringBase &name, size_t line) {
 const char *RowUnit(const Xml_Node &row) {
   StringBase units;
   GetAttribute(row, "olUnits", units);
-  return units == "olFreq" ? "MHz" : "ns";
+  return units == "olFreq" ? kFrequencyUnit : kTimeUnit;
 }
 
 // A row value with its unit ("100.000MHz"), or "N/A" when the child holds no number.
@@ -70,7 +92,8 @@ StringBase ShortenedActual(double value, const char *unit) {
   StringBase text;
   text = FormattedText("%.*f", kPrecision, value);
   if (text.Length() > kActualDigits) {
-    size_t dropped = text.Length() - kActualDigits + (StringBase(unit) == "MHz" ? 1 : 0);
+    size_t dropped =
+        text.Length() - kActualDigits + (std::strcmp(unit, kFrequencyUnit) == 0 ? 1 : 0);
     if (dropped > kMostDroppedDecimals)
       dropped = kMostDroppedDecimals;
     text.Truncate(text.Length() - dropped);
@@ -90,8 +113,7 @@ void Qv_TransformXml::olConstList(Xml_Node &element) {
                    "Actual", "Logic");
   AddFormattedText("  %-*s | %-10s | %-10s | %-6s\n", kNameColumn, "", "", "", "Levels");
   AddText(kDashRule);
-  for (Xml_Node item : element.getElementsByTagName("olConstListItem"))
-    Dispatch(item);
+  DispatchDescendants(element, "olConstListItem");
 }
 
 void Qv_TransformXml::olConstListItem(Xml_Node &element) {
@@ -127,28 +149,24 @@ void Qv_TransformXml::olConstSummaryTable(Xml_Node &element) {
   AddText(kNotMetExplanation);
   AddText("\n");
 
+  const auto addHeading = [this](const TableHeading &heading) {
+    AddText(DashRule(heading.ruleWidth));
+    AddFormattedText(heading.format, kNameColumn, "Constraint", heading.top[0], heading.top[1],
+                     heading.top[2], heading.top[3], heading.top[4]);
+    AddFormattedText(heading.format, kNameColumn, "", heading.bottom[0], heading.bottom[1],
+                     heading.bottom[2], heading.bottom[3], heading.bottom[4]);
+    AddText(DashRule(heading.ruleWidth));
+  };
   // A table with statistics rows prints only those; the per-check rows are its fallback.
   const Xml_NodeList statistics = element.getElementsByTagName("olConstStats");
   if (statistics.getLength() > 0) {
-    AddText(DashRule(kStatisticsRuleWidth));
-    AddFormattedText("  %-*s | %-10s | %-10s | %-6s | %-10s |%-10s \n", kNameColumn, "Constraint",
-                     "Requested", "Actual", "Logic", "Absolute", "Number of");
-    AddFormattedText("  %-*s | %-10s | %-10s | %-6s | %-10s |%-10s \n", kNameColumn, "", "", "",
-                     "Levels", "Slack", "errors");
-    AddText(DashRule(kStatisticsRuleWidth));
+    addHeading(kStatisticsHeading);
     for (Xml_Node row : statistics)
       Dispatch(row);
     return;
   }
-
-  AddText(DashRule(kSummaryRuleWidth));
-  AddFormattedText("  %-*s | %-10s | %-10s | %-10s | %-10s |%-10s \n", kNameColumn, "Constraint",
-                   "Check", "Worst Case", "Best Case", "Timing", "Timing");
-  AddFormattedText("  %-*s | %-10s | %-10s | %-10s | %-10s |%-10s \n", kNameColumn, "", "", "Slack",
-                   "Achievable", "Errors", "Score");
-  AddText(DashRule(kSummaryRuleWidth));
-  for (Xml_Node row : element.getElementsByTagName("olConstSummary"))
-    Dispatch(row);
+  addHeading(kSummaryHeading);
+  DispatchDescendants(element, "olConstSummary");
 }
 
 void Qv_TransformXml::olConstStats(Xml_Node &element) {
@@ -162,7 +180,7 @@ void Qv_TransformXml::olConstStats(Xml_Node &element) {
   StringBase slackText("N/A");
   double slack;
   if (GetAttributeDouble(element, "olSlack", slack)) {
-    slackText = FormattedText("%.*f%s", kPrecision, slack, "ns");
+    slackText = FormattedText("%.*f%s", kPrecision, slack, kTimeUnit);
     if (slack < 0.0)
       mark = '*';
     else if (slack >= 0.0 && holdRow)
@@ -209,12 +227,12 @@ void FillCheck(const Xml_Node &data, CheckColumns &columns, char &mark) {
   GetAttribute(data, "type", columns.check);
   double value;
   if (GetAttributeDouble(data, "slack", value)) {
-    columns.worst = FormattedText("%.*f%s", kPrecision, value, "ns");
+    columns.worst = FormattedText("%.*f%s", kPrecision, value, kTimeUnit);
     if (value < 0.0)
       mark = '*';
   }
   if (GetAttributeDouble(data, "best", value))
-    columns.best = FormattedText("%.*f%s", kPrecision, value, "ns");
+    columns.best = FormattedText("%.*f%s", kPrecision, value, kTimeUnit);
   GetAttribute(data, "errors", columns.errors);
   GetAttribute(data, "score", columns.score);
 }

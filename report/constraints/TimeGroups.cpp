@@ -1,24 +1,19 @@
 // Smaller pieces of the constraint part of the report: the table of timegroups, the report
 // containers, the banner of an ignored-paths constraint and the box of connections that close
 // logic loops.
-#include "ConstraintText.h"
 #include "Qv_TransformXml.h"
+#include "ReportText.h"
 
-using constraint_text::kEqualsRule;
-using constraint_text::Plural;
+using report::kDashRule;
+using report::kEqualsRule;
+using report::LastChars;
+using report::Plural;
 
 namespace {
 
 // Columns of a logic-loop row: signal, driver and load.
 constexpr int kSignalColumn = 32;
 constexpr int kPinColumn = 16;
-
-// Long pin names differ at their ends, so a name too wide for its column keeps its end.
-StringBase LastChars(const StringBase &text, size_t count) {
-  if (text.Length() <= count)
-    return text;
-  return StringBase(text.c_str() + text.Length() - count, count);
-}
 
 } // namespace
 
@@ -77,8 +72,7 @@ void Qv_TransformXml::olCycles(Xml_Node &element) {
   AddText(" !                                                                      !\n");
   AddText(" ! Signal                            Driver            Load             !\n");
   AddText(" ! --------------------------------  ----------------  ---------------- !\n");
-  for (Xml_Node connection : element.getElementsByTagName("olSigConn"))
-    Dispatch(connection);
+  DispatchDescendants(element, "olSigConn");
   AddText("  ---------------------------------------------------------------------- \n\n");
 }
 
@@ -98,6 +92,7 @@ void Qv_TransformXml::olSigConn(Xml_Node &element) {
     }
   }
 
+  // Long pin names differ at their ends, so a name too wide for its column keeps its end.
   StringBase driver, load;
   GetChildText(element, "olDriver", driver);
   GetChildText(element, "olLoad", load);

@@ -7,14 +7,8 @@ using namespace datasheet;
 
 namespace {
 
-// Defaults and minimums of the first column and of the internal-clock column of the
-// clock-to-out table.
-constexpr uint32_t kPadWidth = 12;
-constexpr uint32_t kInternalClockWidth = 18;
 // "Destination" fills the first 11 characters of the clock-to-out name header.
 constexpr int kDestinationLabelLength = 11;
-// Default and minimum of the name columns of the clock-to-setup and pad-to-pad tables.
-constexpr uint32_t kNameWidth = 15;
 
 } // namespace
 
@@ -44,7 +38,7 @@ void Qv_TransformXml::olClk2PadList(Xml_Node &list) {
     AddFormattedText("%-*s| clk to PAD |\n", width, "Destination Pad");
   }
   AddText(ruling);
-  DispatchRows(list, "olClk2Pad");
+  DispatchDescendants(list, "olClk2Pad");
   AddText(ruling);
 }
 
@@ -70,9 +64,8 @@ void Qv_TransformXml::olClk2Pad(Xml_Node &row) {
 
 void Qv_TransformXml::olClk2OutList(Xml_Node &list) {
   m_lastRowName.Empty();
-  m_destWidth = ReadColumnWidth(list, "olDestWidth", kPadWidth, kPadWidth, kMaxListColumnWidth);
-  m_phaseWidth = ReadColumnWidth(list, "olPhaseWidth", kInternalClockWidth, kInternalClockWidth,
-                                 kMaxListColumnWidth);
+  m_destWidth = ReadColumnWidth(list, "olDestWidth", kClockToOutPadWidth);
+  m_phaseWidth = ReadColumnWidth(list, "olPhaseWidth", kInternalClockWidth);
   // ------------+------------+------------------+--------+
   const StringBase ruling =
       Repeat('-', m_destWidth) + "+------------+" + Repeat('-', m_phaseWidth) + "+--------+\n";
@@ -91,7 +84,7 @@ void Qv_TransformXml::olClk2OutList(Xml_Node &list) {
                      width - kDestinationLabelLength, " ", phaseWidth, "Internal Clock(s) ");
   }
   AddText(ruling);
-  DispatchRows(list, "olClk2Out");
+  DispatchDescendants(list, "olClk2Out");
   AddText(ruling);
 }
 
@@ -113,7 +106,7 @@ void Qv_TransformXml::olClk2Out(Xml_Node &row) {
 
 void Qv_TransformXml::olClk2SUList(Xml_Node &list) {
   PrepareDataSheetTable(list);
-  m_destWidth = ReadColumnWidth(list, "olDestWidth", kNameWidth, kNameWidth, kMaxListColumnWidth);
+  m_destWidth = ReadColumnWidth(list, "olDestWidth", kClockNameWidth);
 
   StringBase clock;
   if (GetChildText(list, "olDest", clock)) {
@@ -130,7 +123,7 @@ void Qv_TransformXml::olClk2SUList(Xml_Node &list) {
   AddFormattedText("%-*.*s|Dest:Rise|Dest:Rise|Dest:Fall|Dest:Fall|\n", width, width,
                    "Source Clock");
   AddText(ruling);
-  DispatchRows(list, "olClk2SU");
+  DispatchDescendants(list, "olClk2SU");
   AddText(ruling);
 }
 
@@ -162,8 +155,8 @@ void Qv_TransformXml::olClk2SU(Xml_Node &row) {
 
 void Qv_TransformXml::olPad2PadList(Xml_Node &list) {
   PrepareDataSheetTable(list);
-  m_srcWidth = ReadColumnWidth(list, "olSrcWidth", kNameWidth, kNameWidth, kMaxListColumnWidth);
-  m_destWidth = ReadColumnWidth(list, "olDestWidth", kNameWidth, kNameWidth, kMaxListColumnWidth);
+  m_srcWidth = ReadColumnWidth(list, "olSrcWidth", kClockNameWidth);
+  m_destWidth = ReadColumnWidth(list, "olDestWidth", kClockNameWidth);
 
   AddIndex("Pad to Pad", false);
   AddText("\nPad to Pad\n");
@@ -177,7 +170,7 @@ void Qv_TransformXml::olPad2PadList(Xml_Node &list) {
   AddFormattedText("%-*.*s|%-*.*s|  Delay  |\n", sourceWidth, sourceWidth, "Source Pad", destWidth,
                    destWidth, "Destination Pad");
   AddText(ruling);
-  DispatchRows(list, "olPad2Pad");
+  DispatchDescendants(list, "olPad2Pad");
   AddText(ruling);
 }
 

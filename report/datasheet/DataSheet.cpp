@@ -5,29 +5,17 @@
 
 namespace datasheet {
 
-uint32_t ReadColumnWidth(const Xml_Node &list, const char *attribute, uint32_t fallback,
-                         uint32_t minimum, uint32_t cap) {
+uint32_t ReadColumnWidth(const Xml_Node &list, const char *attribute, uint32_t minimum,
+                         uint32_t cap) {
   int scanned = 0;
   uint32_t width =
-      GetAttributeInt(list, attribute, scanned) ? static_cast<uint32_t>(scanned) : fallback;
+      GetAttributeInt(list, attribute, scanned) ? static_cast<uint32_t>(scanned) : minimum;
   if (width < minimum)
     width = minimum;
   if (width > cap)
     width = cap;
   return width;
 }
-
-StringBase LastChars(const StringBase &name, uint32_t width) {
-  if (name.Length() <= width)
-    return name;
-  if (width == 0)
-    return StringBase();
-  Port_Range tail;
-  tail.SetStartAndLength(name.Length() - width, width);
-  return name.Extract(tail);
-}
-
-StringBase Repeat(char c, uint32_t count) { return StringBase(c, count, StringBase::npos); }
 
 StringBase ValueCell(bool present, double value, int width) {
   StringBase cell;
@@ -57,9 +45,6 @@ namespace {
 constexpr int kMinNameWidth = 15;
 constexpr int kMaxNameWidth = 33;
 
-// Defaults and minimums of the setup/hold table's source and internal-clock columns.
-constexpr uint32_t kSourceWidth = 12;
-constexpr uint32_t kInternalClockWidth = 18;
 // "Internal Clock(s)" fills the first 17 characters of the internal-clock header cell.
 constexpr int kInternalClockLabelLength = 17;
 
@@ -128,14 +113,6 @@ StringBase Qv_TransformXml::TakeRowName(const StringBase &name) {
   return name;
 }
 
-void Qv_TransformXml::DispatchRows(Xml_Node &list, const char *rowElement) {
-  Xml_NodeList rows = list.getElementsByTagName(rowElement);
-  for (size_t i = 0; i < rows.getLength(); ++i) {
-    Xml_Node row = rows.item(i);
-    Dispatch(row);
-  }
-}
-
 void Qv_TransformXml::FormatSourceRow(Xml_Node &row, const char *subRowElement) {
   StringBase source;
   GetChildText(row, "olSrc", source);
@@ -170,10 +147,8 @@ void Qv_TransformXml::AddSetupHoldCell(Xml_Node &subRow, const char *timeElement
 
 void Qv_TransformXml::olSUH2ClkList(Xml_Node &list) {
   m_lastRowName.Empty();
-  m_destWidth =
-      ReadColumnWidth(list, "olDestWidth", kSourceWidth, kSourceWidth, kMaxListColumnWidth);
-  m_phaseWidth = ReadColumnWidth(list, "olPhaseWidth", kInternalClockWidth, kInternalClockWidth,
-                                 kMaxListColumnWidth);
+  m_destWidth = ReadColumnWidth(list, "olDestWidth", kSetupHoldSourceWidth);
+  m_phaseWidth = ReadColumnWidth(list, "olPhaseWidth", kInternalClockWidth);
   PrepareDataSheetTable(list);
 
   StringBase clock;
@@ -199,7 +174,7 @@ void Qv_TransformXml::olSUH2ClkList(Xml_Node &list) {
     AddFormattedText("%-*s|Setup to clk|Hold to clk |\n", width, "Source    ");
   }
   AddText(ruling);
-  DispatchRows(list, "olSUH2Clk");
+  DispatchDescendants(list, "olSUH2Clk");
   AddText(ruling);
 }
 

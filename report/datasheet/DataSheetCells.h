@@ -4,29 +4,32 @@
 
 #include <cstdint>
 
+#include "ReportText.h"
 #include "StringBase.h"
 #include "Xml_Node.h"
 
 namespace datasheet {
 
-// Every time in the data sheet is printed with three decimals, whatever the report settings.
-constexpr int kPrecision = 3;
+using report::kMaxColumnWidth;
+using report::kPrecision;
+using report::LastChars;
+using report::Repeat;
 
-// The widest first or phase column a list may ask for. The analyser never asks for more than a
-// few dozen characters; the cap keeps a corrupt width from sizing rulings of gigabytes.
-constexpr uint32_t kMaxListColumnWidth = 494;
+// Width of a column given by the list attribute `attribute`: `minimum` when it is absent or not
+// a number, then kept within `minimum` and `cap`. The scanned value is taken as unsigned, so a
+// negative width is a huge one and ends at the cap.
+uint32_t ReadColumnWidth(const Xml_Node &list, const char *attribute, uint32_t minimum,
+                         uint32_t cap = kMaxColumnWidth);
 
-// Width of a column given by the list attribute `attribute`: `fallback` when it is absent or
-// not a number, then raised to `minimum` and capped at `cap`. The scanned value is taken as
-// unsigned, so a negative width is a huge one and ends at the cap.
-uint32_t ReadColumnWidth(const Xml_Node &list, const char *attribute, uint32_t fallback,
-                         uint32_t minimum, uint32_t cap);
-
-// The name cut to its last `width` bytes: the ends of pad and clock names tell them apart.
-StringBase LastChars(const StringBase &name, uint32_t width);
-
-// `count` copies of `c`.
-StringBase Repeat(char c, uint32_t count);
+// The least widths of the columns a list sizes (also their widths when it does not), and the
+// most where a table has its own. Each is as wide as its heading or the labels it holds.
+constexpr uint32_t kSetupHoldSourceWidth = 12; // "Source    " of the setup/hold table
+constexpr uint32_t kClockToOutPadWidth = 12;   // "Destination" of the clock-to-out table
+constexpr uint32_t kInternalClockWidth = 18;   // "Internal Clock(s) " of both
+constexpr uint32_t kClockNameWidth = 15;       // clock-to-setup and pad-to-pad name columns
+// The offset tables stop short enough to stay within a terminal.
+constexpr uint32_t kOffsetInSourceWidth = 12, kOffsetInSourceCap = 38;
+constexpr uint32_t kOffsetOutPadWidth = 47, kOffsetOutPadCap = 52;
 
 // "%*.3f|" of the value, or `width` blanks and "|" when it is missing.
 StringBase ValueCell(bool present, double value, int width);

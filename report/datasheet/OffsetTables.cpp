@@ -6,17 +6,6 @@
 
 using namespace datasheet;
 
-namespace {
-
-// First-column bounds of the two tables: wide enough for the labels of the summary lines,
-// narrow enough to keep the table within a terminal.
-constexpr uint32_t kInSourceWidth = 12;
-constexpr uint32_t kInSourceWidthCap = 38;
-constexpr uint32_t kOutPadWidth = 47;
-constexpr uint32_t kOutPadWidthCap = 52;
-
-} // namespace
-
 void Qv_TransformXml::olOffsetTables(Xml_Node &tables) {
   // The tables themselves were formatted and dropped as they completed; whatever is left is
   // passed on.
@@ -34,8 +23,7 @@ void Qv_TransformXml::AddOffsetConstraintName(Xml_Node &table, bool failing) {
 
 void Qv_TransformXml::olOffsetInTable(Xml_Node &table) {
   m_lastRowName.Empty();
-  m_destWidth =
-      ReadColumnWidth(table, "olDestWidth", kInSourceWidth, kInSourceWidth, kInSourceWidthCap);
+  m_destWidth = ReadColumnWidth(table, "olDestWidth", kOffsetInSourceWidth, kOffsetInSourceCap);
 
   double setupSlack = 0.0, holdSlack = 0.0;
   const bool hasSetupSlack = GetAttributeDouble(table, "olWorstSetupSlack", setupSlack);
@@ -66,7 +54,7 @@ void Qv_TransformXml::olOffsetInTable(Xml_Node &table) {
   AddFormattedText("%-*s|   Setup    |    Hold    |  Slack  |  Slack  |  To Center  |\n", width,
                    "Source    ");
   AddText(ruling);
-  DispatchRows(table, "olOffInTblRow");
+  DispatchDescendants(table, "olOffInTblRow");
   AddText(ruling);
 
   // Summary     |       2.000|      -0.500|   -0.500|    1.500|             |
@@ -101,7 +89,7 @@ void Qv_TransformXml::olSUHSlackTime(Xml_Node &subRow) {
 
 void Qv_TransformXml::olOffsetOutTable(Xml_Node &table) {
   m_lastRowName.Empty();
-  m_destWidth = ReadColumnWidth(table, "olDestWidth", kOutPadWidth, kOutPadWidth, kOutPadWidthCap);
+  m_destWidth = ReadColumnWidth(table, "olDestWidth", kOffsetOutPadWidth, kOffsetOutPadCap);
 
   double minSlack = 0.0;
   const bool hasMinSlack = GetAttributeDouble(table, "olMinSlack", minSlack);
@@ -126,7 +114,7 @@ void Qv_TransformXml::olOffsetOutTable(Xml_Node &table) {
   AddFormattedText("%-*s|    Slack    |Relative Skew|\n", static_cast<int>(m_destWidth),
                    "PAD       ");
   AddText(ruling);
-  DispatchRows(table, "olOffOutTblRow");
+  DispatchDescendants(table, "olOffOutTblRow");
   AddText(ruling);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Qv_TransformXml.h"
+#include "ReportText.h"
 
 void Qv_TransformXml::olFootnote(Xml_Node &element) {
   // Footnotes are numbered from 1; a mark without a usable number refers to nothing.
@@ -36,9 +37,7 @@ void Qv_TransformXml::olFootnoteExplanation(Xml_Node &element) {
 }
 
 void Qv_TransformXml::olFoot(Xml_Node &element) {
-  const Xml_NodeList explanations = element.getElementsByTagName("olFootnoteExplanation");
-  for (Xml_Node explanation : explanations)
-    Dispatch(explanation);
+  DispatchDescendants(element, "olFootnoteExplanation");
   // Marks after this footer start a new set of footnotes.
   m_footnotes.clear();
 
@@ -46,6 +45,6 @@ void Qv_TransformXml::olFoot(Xml_Node &element) {
   if (GetChildText(element, "olTimestamp", timestamp))
     AddFormattedText("\nAnalysis completed %s", timestamp.c_str());
   AddText("\n");
-  AddText(kDashRule);
+  AddText(report::kDashRule);
   AddText("\n");
 }

@@ -4,6 +4,9 @@
 // the device architecture, minimum paths and advanced analysis.
 #include "Architecture.h"
 #include "Qv_TransformXml.h"
+#include "ReportText.h"
+
+using report::kDashRule;
 
 namespace {
 
@@ -73,11 +76,8 @@ void Qv_TransformXml::olHead(Xml_Node &element) {
     AddFormattedText("Physical constraint file: %s\n", constraintFile.c_str());
 
   // The parts of the header may sit at any depth; each kind is written as a group.
-  for (const char *part : {"olDevInfo", "olRptInfo", "olEnvVar"}) {
-    const Xml_NodeList nodes = element.getElementsByTagName(part);
-    for (Xml_Node node : nodes)
-      Dispatch(node);
-  }
+  for (const char *part : {"olDevInfo", "olRptInfo", "olEnvVar"})
+    DispatchDescendants(element, part);
 
   AddText(kDashRule);
   AddText("\n");
@@ -185,6 +185,6 @@ void Qv_TransformXml::olDerating(Xml_Node &element) {
     AddFormattedText("Temperature: %4.0f C\n", temperature);
   double voltage = 0;
   if (GetChildDouble(element, "olVolt", voltage))
-    AddFormattedText("Voltage: %8.3f V\n", voltage);
+    AddFormattedText("Voltage: %8.*f V\n", report::kPrecision, voltage);
   AddText("\n");
 }

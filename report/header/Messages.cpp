@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Qv_TransformXml.h"
+#include "ReportText.h"
 
 namespace {
 
@@ -63,35 +64,23 @@ std::vector<StringBase> TextsOf(const Xml_NodeList &nodes) {
   return texts;
 }
 
-StringBase LastChars(const StringBase &text, size_t count) {
-  if (text.Length() <= count)
-    return text;
-  return StringBase(text.c_str() + (text.Length() - count), count);
-}
-
 } // namespace
 
-void Qv_TransformXml::olWarn(Xml_Node &element) {
+void Qv_TransformXml::olWarn(Xml_Node &element) { AddMessage(element, Port_MsgMan::Warning, true); }
+
+void Qv_TransformXml::olInfo(Xml_Node &element) { AddMessage(element, Port_MsgMan::Info, true); }
+
+// Debug notes are written but never indexed.
+void Qv_TransformXml::olDebug(Xml_Node &element) { AddMessage(element, Port_MsgMan::Text, false); }
+
+void Qv_TransformXml::AddMessage(const Xml_Node &element, Port_MsgMan::MsgType type, bool indexed) {
   // Dispatched again without its text when the element itself completes: write nothing then.
   StringBase text;
   if (!GetNodeText(element, text))
     return;
-  AddMessageIndex(text, Port_MsgMan::Warning);
+  if (indexed)
+    AddMessageIndex(text, type);
   AddMessageText(text);
-}
-
-void Qv_TransformXml::olInfo(Xml_Node &element) {
-  StringBase text;
-  if (!GetNodeText(element, text))
-    return;
-  AddMessageIndex(text, Port_MsgMan::Info);
-  AddMessageText(text);
-}
-
-void Qv_TransformXml::olDebug(Xml_Node &element) {
-  StringBase text;
-  if (GetNodeText(element, text))
-    AddMessageText(text);
 }
 
 void Qv_TransformXml::AddMessageText(const StringBase &message) {
@@ -181,7 +170,7 @@ void Qv_TransformXml::AddNameList(Xml_Node &element, const char *title, const ch
     if (width >= kNameListWidth) {
       // No room for columns: one name a line. A cut name still links to the whole object.
       AddText(" ");
-      AddObjectName(target, LastChars(name, kNameListWidth), name);
+      AddObjectName(target, report::LastChars(name, kNameListWidth), name);
       AddText("\n");
       continue;
     }

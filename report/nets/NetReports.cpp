@@ -1,25 +1,17 @@
 // Net reports: the delay of a net, or its slack against a delay or skew limit, each followed by
 // its detail table of driver-to-load delays.
 #include "Qv_TransformXml.h"
+#include "ReportText.h"
+
+using report::kDashRule;
+using report::kPrecision;
+using report::kTimeUnit;
 
 namespace {
-
-// Every net time is printed with three decimals, whatever the report settings.
-constexpr int kPrecision = 3;
 
 // Name columns of the detail tables; longer names keep their beginning.
 constexpr int kDelayNameWidth = 33;
 constexpr int kSkewNameWidth = 28;
-
-// The character in front of a load's delay that says how the delay was obtained: blank for a
-// routed (or unknown) delay, `e` for an estimate, `~` for an approximation.
-char DelayKindMarker(const Xml_Node &delayInfo) {
-  StringBase kind;
-  GetAttribute(delayInfo, "olAcc", kind);
-  if (kind == "olEst")
-    return 'e';
-  return kind == "olApprox" ? '~' : ' ';
-}
 
 // Driver, load, marker and delay of a detail row; false when the row lacks its driver, load or
 // delay element. A delay that is not a number reads as 0.
@@ -29,7 +21,8 @@ bool ReadDetailRow(const Xml_Node &row, StringBase &driver, StringBase &load, ch
   if (!GetChildText(row, "olSrc", driver) || !GetChildText(row, "olDest", load) ||
       !FindChild(row, "olNetDelInfo", delayInfo))
     return false;
-  marker = DelayKindMarker(delayInfo);
+  const std::string *accuracy = delayInfo.findAttribute("olAcc");
+  marker = report::AccuracyMarker(accuracy ? accuracy->c_str() : nullptr);
   delay = 0.0;
   GetNodeDouble(delayInfo, delay);
   return true;
@@ -43,7 +36,7 @@ void Qv_TransformXml::AddNetIndexEntry(Xml_Node &item, const char *labelFormat,
   double value = 0.0;
   const bool hasValue = GetChildDouble(item, valueElement, value);
   if (hasValue)
-    entry = FormattedText(labelFormat, kPrecision, value, "ns");
+    entry = FormattedText(labelFormat, kPrecision, value, kTimeUnit);
   StringBase net;
   GetChildText(item, "olNet", net);
   entry += net;
@@ -59,12 +52,7 @@ void Qv_TransformXml::AddNetName(const StringBase &name) {
 }
 
 void Qv_TransformXml::AddNetDetailTables(Xml_Node &item, const char *detailElement) {
-  Xml_NodeList tables = item.getElementsByTagName(detailElement);
-  for (size_t i = 0; i < tables.getLength(); ++i) {
-    Xml_Node table = tables.item(i);
-    Dispatch(table);
-  }
-  if (tables.getLength() > 0) {
+  if (DispatchDescendants(item, detailElement) > 0) {
     AddText("\n");
     AddText(kDashRule);
   }
@@ -75,7 +63,7 @@ void Qv_TransformXml::olDelNet(Xml_Node &item) {
   AddNetIndexEntry(item, "Delay: %7.*f%s ", "olDel");
   double delay = 0.0;
   if (GetChildDouble(item, "olDel", delay))
-    AddFormattedText("Delay:   %7.*f%s ", kPrecision, delay, "ns");
+    AddFormattedText("Delay:   %7.*f%s ", kPrecision, delay, kTimeUnit);
   StringBase net;
   if (GetChildText(item, "olNet", net))
     AddNetName(net);
@@ -90,7 +78,7 @@ void Qv_TransformXml::FormatNetConstraint(Xml_Node &item, const char *valueEleme
   double slack = 0.0;
   if (!GetChildDouble(item, "olSlack", slack))
     return;
-  AddFormattedText("Slack:   %7.*f%s ", kPrecision, slack, "ns");
+  AddFormattedText("Slack:   %7.*f%s ", kPrecision, slack, kTimeUnit);
   StringBase net;
   if (!GetChildText(item, "olNet", net))
     return;
@@ -105,9 +93,9 @@ void Qv_TransformXml::FormatNetConstraint(Xml_Node &item, const char *valueEleme
   // Report:    1.234ns delay meets   2.000ns timing constraint by 0.766ns
   Xml_Node notMet;
   const bool failing = FindChild(item, "olNotMet", notMet);
-  AddFormattedText(format, failing ? "Error: " : "Report:", kPrecision, value, "ns",
-                   failing ? "exceeds" : "meets", kPrecision, limit, "ns", kPrecision, margin,
-                   "ns");
+  AddFormattedText(format, failing ? "Error: " : "Report:", kPrecision, value, kTimeUnit,
+                   failing ? "exceeds" : "meets", kPrecision, limit, kTimeUnit, kPrecision, margin,
+                   kTimeUnit);
   AddNetDetailTables(item, detailElement);
 }
 
@@ -123,12 +111,12 @@ void Qv_TransformXml::olSkewNet(Xml_Node &item) {
 
 void Qv_TransformXml::olDetNet(Xml_Node &table) {
   AddText("From                              To                                 Delay(ns)\n");
-  DispatchRows(table, "olNetDel");
+  DispatchDescendants(table, "olNetDel");
 }
 
 void Qv_TransformXml::olDetSkewNet(Xml_Node &table) {
   AddText("From                         To                           Delay(ns)  Skew(ns)\n");
-  DispatchRows(table, "olNetSkew");
+  DispatchDescendants(table, "olNetSkew");
 }
 
 void Qv_TransformXml::olNetDel(Xml_Node &row) {

@@ -14,9 +14,8 @@ namespace {
 
 // The location column is at least this wide, enough for the usual site names.
 constexpr int kDefaultLocationWidth = 21;
-// A site name longer than this comes from a damaged report; honouring it would pad every row
-// to that width. The data-sheet columns stop at the same width.
-constexpr int kMaxLocationWidth = 494;
+// A longer site name comes from a damaged report; honouring it would pad every row to its width.
+constexpr int kMaxLocationWidth = static_cast<int>(report::kMaxColumnWidth);
 // The delay type field is this wide; a longer type pushes the delay to the right.
 constexpr int kDelayTypeWidth = 18;
 // The hold marker ends in this column of the delay type field.
@@ -149,7 +148,7 @@ void Qv_TransformXml::AddPathDelayTable(Xml_Node &table, const char *title) {
                    m_hidePhysicalResources ? "Logical Resource(s)" : "Physical Resource");
   if (!m_hidePhysicalResources)
     AddFormattedText("%*s%s", 34 + location, " ", "Logical Resource(s)\n");
-  const StringBase dashes('-', kRuleDashCount, StringBase::npos);
+  const StringBase dashes = report::Repeat('-', kRuleDashCount);
   const int rule = 28 + location;
   AddFormattedText("    %*.*s  -------------------\n", rule, rule, dashes.c_str());
 
@@ -205,11 +204,7 @@ void Qv_TransformXml::olPathDel(Xml_Node &row) {
   if (record.hasDelay) {
     // A hold row reports the time the data must stay, so it counts against the slack.
     const double delay = isHold ? Negated(record.delay) : record.delay;
-    char mark = ' ';
-    if (record.accuracy && m_nameEst.equals(record.accuracy->c_str()))
-      mark = 'e';
-    else if (record.accuracy && m_nameApprox.equals(record.accuracy->c_str()))
-      mark = '~';
+    const char mark = report::AccuracyMarker(record.accuracy ? record.accuracy->c_str() : nullptr);
     AddFormattedText("%c%7.*f%c  ", mark, kPrecision, delay, ' ');
   } else {
     AddText("           ");

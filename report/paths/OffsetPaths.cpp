@@ -26,6 +26,49 @@ bool IsNoDurationPath(const Xml_Node &path) {
 
 } // namespace
 
+// What sets the four kinds of offset listing apart; everything else they write alike.
+struct OffsetListing {
+  // An input offset (the pad is the source; the destination clock is shown) rather than an
+  // output offset (the source clock is shown, and its table comes first).
+  bool input;
+  // A slack against the offset requirement rather than the offset itself.
+  bool constrained;
+  // The path groups of maximum and minimum paths, and whether minimum paths are grouped even
+  // when the report does not list both kinds.
+  Qv_TransformXml::PathSection maxGroup, minGroup;
+  bool minAlwaysGrouped;
+  // Between the end points of the index entry.
+  const char *separator;
+  // The second table is shown only after a first one.
+  bool secondTableNeedsFirst;
+  // Headline labels: plain, when the report lists minimum paths too, and of a minimum path.
+  const char *const *labels;
+};
+
+namespace {
+
+constexpr auto kSetup = Qv_TransformXml::kSetupPaths;
+constexpr auto kHold = Qv_TransformXml::kHoldPaths;
+constexpr auto kSlowest = Qv_TransformXml::kSlowestPaths;
+constexpr auto kFastest = Qv_TransformXml::kFastestPaths;
+
+// clang-format off
+constexpr const char *kConstOffInLabels[] = {"Slack: ", "Slack (setup path): ", "Slack (hold path): "};
+constexpr const char *kConstOffOutLabels[] = {"Slack: ", "Slack (slowest paths): ", "Slack (fastest paths): "};
+constexpr const char *kUnconstOffInLabels[] = {"Offset: ", "Offset (setup paths): ", "Offset (hold paths): "};
+constexpr const char *kUnconstOffOutLabels[] = {"Offset: ", "Offset (slowest paths): ", "Offset (fastest paths): "};
+
+// The output offsets' headlines speak of slowest and fastest paths, but only the constrained
+// ones are grouped that way.
+//                                       input  constrained  groups            always  separator       needs   labels
+constexpr OffsetListing kConstOffIn     {true,  true,        kSetup,   kHold,    true,   "   to   ",     false,  kConstOffInLabels};
+constexpr OffsetListing kConstOffOut    {false, true,        kSlowest, kFastest, false,  "   to   ",     true,   kConstOffOutLabels};
+constexpr OffsetListing kUnconstOffIn   {true,  false,       kSetup,   kHold,    true,   "   before   ", true,   kUnconstOffInLabels};
+constexpr OffsetListing kUnconstOffOut  {false, false,       kSetup,   kHold,    true,   "   to   ",     true,   kUnconstOffOutLabels};
+// clang-format on
+
+} // namespace
+
 //   Data Path Delay:      2.400ns (Levels of Logic = 2)
 //   Clock Path Delay:     1.100ns (Levels of Logic = 1)
 void Qv_TransformXml::AddOffsetDelayLines(const Xml_Node &path) {
@@ -46,41 +89,61 @@ void Qv_TransformXml::AddOffsetDelayLines(const Xml_Node &path) {
   }
 }
 
-void Qv_TransformXml::olConstOffIn(Xml_Node &path) {
-  const bool min = IsMinOffsetPath(path);
-  const bool noDuration = IsNoDurationPath(path);
-  // A hold path is grouped whether or not the report lists minimum paths.
-  if (min)
-    OpenPathSection(kHoldPaths);
-  else if (m_reportMinPaths)
-    OpenPathSection(kSetupPaths);
-  AddPathIndexEntry(path, "olSlack", "   to   ");
+void Qv_TransformXml::olConstOffIn(Xml_Node &path) { FormatOffsetPath(path, kConstOffIn); }
 
+void Qv_TransformXml::olConstOffOut(Xml_Node &path) { FormatOffsetPath(path, kConstOffOut); }
+
+void Qv_TransformXml::olUnconstOffIn(Xml_Node &path) { FormatOffsetPath(path, kUnconstOffIn); }
+
+void Qv_TransformXml::olUnconstOffOut(Xml_Node &path) { FormatOffsetPath(path, kUnconstOffOut); }
+
+void Qv_TransformXml::FormatOffsetPath(Xml_Node &path, const OffsetListing &listing) {
+  const bool min = IsMinOffsetPath(path);
+  if (min && listing.minAlwaysGrouped)
+    OpenPathSection(listing.minGroup);
+  else if (m_reportMinPaths)
+    OpenPathSection(min ? listing.minGroup : listing.maxGroup);
+  const char *valueName = listing.constrained ? "olSlack" : "olOff";
+  AddPathIndexEntry(path, valueName, listing.separator);
+
+  // A constrained input offset of a minimum path is a hold check, which may be guaranteed or
+  // have no duration; both change its headline and lines.
+  const bool holdCheck = listing.input && listing.constrained && min;
+  const bool noDuration = holdCheck && IsNoDurationPath(path);
   double guaranteed = 0.0;
-  const bool hasGuaranteed = GetChildDouble(path, "olGuarInSetup", guaranteed);
-  double slack = 0.0;
-  if (GetChildDouble(path, "olSlack", slack)) {
+  const bool hasGuaranteed =
+      listing.input && listing.constrained && GetChildDouble(path, "olGuarInSetup", guaranteed);
+  double value = 0.0;
+  if (GetChildDouble(path, valueName, value)) {
     const char *equation = path.name();
-    if (min && hasGuaranteed)
+    if (holdCheck && hasGuaranteed)
       equation = "olConstOffInMinGuaranteedPath";
-    else if (min && noDuration)
+    else if (noDuration)
       equation = "olConstOffInMinNoDurationPath";
-    else if (min)
+    else if (holdCheck)
       equation = "olConstOffInMinPath";
-    const char *label = m_reportMinPaths ? "Slack (setup path): " : "Slack: ";
+    const char *label = listing.labels[m_reportMinPaths ? 1 : 0];
     if (min)
-      label = noDuration ? "Delay (hold path): " : "Slack (hold path): ";
-    AddHeadline(label, slack, SlackEquation(equation));
+      label = noDuration ? "Delay (hold path): " : listing.labels[2];
+    AddHeadline(label, value, SlackEquation(equation));
   }
 
   AddEndpointLine(path, "  Source: ", "olSrc");
-  AddEndpointLine(path, "  Destination: ", "olDest");
+  // An unconstrained input offset names the clocked element it reaches in its data path.
+  Xml_Node dataPath;
+  if (listing.input && !listing.constrained)
+    FindChild(path, "olDataPath", dataPath);
+  else
+    dataPath = path;
+  AddEndpointLine(dataPath, "  Destination: ", "olDest");
   Xml_Node clock;
-  if (FindDataPathClock(path, "olDestClk", clock))
+  if (listing.input && FindDataPathClock(path, "olDestClk", clock))
     AddClockLine(clock, "  Destination Clock: ");
+  else if (!listing.input && FindDataPathClock(path, "olSrcClk", clock))
+    AddClockLine(clock, "  Source Clock: ");
   // A hold offset without a duration has nothing to be measured against.
   double offset = 0.0;
-  if (GetChildDouble(path, "olOff", offset) && !(min && noDuration))
+  if (listing.constrained && GetChildDouble(path, "olOff", offset) && !noDuration)
     AddValueLine("  Requirement: ", offset);
   AddOffsetDelayLines(path);
 
@@ -88,119 +151,22 @@ void Qv_TransformXml::olConstOffIn(Xml_Node &path) {
   if (hasGuaranteed)
     AddFormattedText("%-*s%.*f%s (Guaranteed Pin-to-Pin)\n", kLabelWidth,
                      min ? "  Input Hold: " : "  Input Setup: ", kPrecision, guaranteed, kUnit);
+  if (listing.input && !listing.constrained && HasChild(path, "olGuaranteed"))
+    AddText("  Guaranteed Input Setup Parameter (Pin-to-Pin)\n");
   // A guaranteed hold time already includes the uncertainty.
-  if (!min || !hasGuaranteed)
+  if (!(holdCheck && hasGuaranteed))
     AddChildValueLine(path, "olClkUncert", "  Clock Uncertainty: ");
 
-  if (m_linksEnabled)
+  if (m_linksEnabled && (listing.constrained || !m_advancedReport))
     AddImprovementWizardForPath(path);
 
-  size_t tables = DispatchDescendants(path, "olDataPath");
-  tables += DispatchDescendants(path, "olClkPath");
-  if (tables > 0)
-    AddText("\n");
-  AddText(kDashRule);
-}
-
-void Qv_TransformXml::olConstOffOut(Xml_Node &path) {
-  const bool min = IsMinOffsetPath(path);
-  if (m_reportMinPaths)
-    OpenPathSection(min ? kFastestPaths : kSlowestPaths);
-  AddPathIndexEntry(path, "olSlack", "   to   ");
-
-  double slack = 0.0;
-  if (GetChildDouble(path, "olSlack", slack)) {
-    const char *label = m_reportMinPaths ? "Slack (slowest paths): " : "Slack: ";
-    if (min)
-      label = "Slack (fastest paths): ";
-    AddHeadline(label, slack, SlackEquation(path.name()));
-  }
-
-  AddEndpointLine(path, "  Source: ", "olSrc");
-  AddEndpointLine(path, "  Destination: ", "olDest");
-  Xml_Node clock;
-  if (FindDataPathClock(path, "olSrcClk", clock))
-    AddClockLine(clock, "  Source Clock: ");
-  AddChildValueLine(path, "olOff", "  Requirement: ");
-  AddOffsetDelayLines(path);
-  AddChildValueLine(path, "olClkUncert", "  Clock Uncertainty: ");
-
-  if (m_linksEnabled)
-    AddImprovementWizardForPath(path);
-
-  // The clock reaches the output first, so its table leads; the data path table is shown only
-  // after a clock path table.
-  if (DispatchDescendants(path, "olClkPath") > 0 && DispatchDescendants(path, "olDataPath") > 0)
-    AddText("\n");
-  AddText(kDashRule);
-}
-
-void Qv_TransformXml::olUnconstOffIn(Xml_Node &path) {
-  const bool min = IsMinOffsetPath(path);
-  if (min)
-    OpenPathSection(kHoldPaths);
-  else if (m_reportMinPaths)
-    OpenPathSection(kSetupPaths);
-  AddPathIndexEntry(path, "olOff", "   before   ");
-
-  double offset = 0.0;
-  if (GetChildDouble(path, "olOff", offset)) {
-    const char *label = m_reportMinPaths ? "Offset (setup paths): " : "Offset: ";
-    if (min)
-      label = "Offset (hold paths): ";
-    AddHeadline(label, offset, SlackEquation("olUnconstOffIn"));
-  }
-
-  // The pad is the path's source; the clocked element it reaches is named by the data path.
-  AddEndpointLine(path, "  Source: ", "olSrc");
-  Xml_Node dataPath;
-  if (FindChild(path, "olDataPath", dataPath))
-    AddEndpointLine(dataPath, "  Destination: ", "olDest");
-  Xml_Node clock;
-  if (FindDataPathClock(path, "olDestClk", clock))
-    AddClockLine(clock, "  Destination Clock: ");
-  AddOffsetDelayLines(path);
-  if (HasChild(path, "olGuaranteed"))
-    AddText("  Guaranteed Input Setup Parameter (Pin-to-Pin)\n");
-  AddChildValueLine(path, "olClkUncert", "  Clock Uncertainty: ");
-
-  if (m_linksEnabled && !m_advancedReport)
-    AddImprovementWizardForPath(path);
-
-  if (DispatchDescendants(path, "olDataPath") > 0 && DispatchDescendants(path, "olClkPath") > 0)
-    AddText("\n");
-  AddText(kDashRule);
-}
-
-void Qv_TransformXml::olUnconstOffOut(Xml_Node &path) {
-  const bool min = IsMinOffsetPath(path);
-  // Grouped as setup and hold paths, though the headline speaks of slowest and fastest.
-  if (min)
-    OpenPathSection(kHoldPaths);
-  else if (m_reportMinPaths)
-    OpenPathSection(kSetupPaths);
-  AddPathIndexEntry(path, "olOff", "   to   ");
-
-  double offset = 0.0;
-  if (GetChildDouble(path, "olOff", offset)) {
-    const char *label = m_reportMinPaths ? "Offset (slowest paths): " : "Offset: ";
-    if (min)
-      label = "Offset (fastest paths): ";
-    AddHeadline(label, offset, SlackEquation("olUnconstOffOut"));
-  }
-
-  AddEndpointLine(path, "  Source: ", "olSrc");
-  AddEndpointLine(path, "  Destination: ", "olDest");
-  Xml_Node clock;
-  if (FindDataPathClock(path, "olSrcClk", clock))
-    AddClockLine(clock, "  Source Clock: ");
-  AddOffsetDelayLines(path);
-  AddChildValueLine(path, "olClkUncert", "  Clock Uncertainty: ");
-
-  if (m_linksEnabled && !m_advancedReport)
-    AddImprovementWizardForPath(path);
-
-  if (DispatchDescendants(path, "olClkPath") > 0 && DispatchDescendants(path, "olDataPath") > 0)
+  // The clock reaches an output first, so its table leads there.
+  const char *first = listing.input ? "olDataPath" : "olClkPath";
+  const char *second = listing.input ? "olClkPath" : "olDataPath";
+  const size_t firstTables = DispatchDescendants(path, first);
+  const bool showSecond = firstTables > 0 || !listing.secondTableNeedsFirst;
+  const size_t secondTables = showSecond ? DispatchDescendants(path, second) : 0;
+  if (listing.secondTableNeedsFirst ? secondTables > 0 : firstTables + secondTables > 0)
     AddText("\n");
   AddText(kDashRule);
 }

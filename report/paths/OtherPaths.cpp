@@ -15,14 +15,9 @@ bool IsSimpleMinPath(const Xml_Node &path) {
 } // namespace
 
 void Qv_TransformXml::olUnconstPath(Xml_Node &path) {
-  const PathType type = ReadPathType(path);
+  const ListingStart start = OpenPathListing(path, "olTotDel");
   const bool simpleMin = IsSimpleMinPath(path);
-  const int group = PathGroup(m_reportMinPaths, type);
-  OpenPathSection(group);
-  AddPathIndexEntry(path, "olTotDel", "   to   ");
-
-  const PathDetail detail = ReadPathDetail(path);
-  const bool clocked = detail.Clocked();
+  const bool clocked = start.detail.clocked;
 
   // Without both clocks, or on a simple minimum path, no skew enters the delay.
   bool showSkew = true;
@@ -33,31 +28,24 @@ void Qv_TransformXml::olUnconstPath(Xml_Node &path) {
     const char *equation = path.name();
     if (combinational)
       equation = "olCombUnconstPath";
-    else if (type.min)
+    else if (start.type.min)
       equation = "olUnconstMinPath";
     showSkew = !combinational;
-    AddHeadline(kDelayLabels[group], totalDelay, SlackEquation(equation));
+    AddHeadline(kDelayLabels[start.group], totalDelay, SlackEquation(equation));
   }
 
-  AddEndpointLine(path, "  Source: ", "olSrc");
-  AddEndpointLine(path, "  Destination: ", "olDest");
+  AddEndpointLines(path);
 
-  const int levels = detail.levels;
   double delay = totalDelay;
   GetChildDouble(path, "olTotPathDel", delay);
-  if (levels >= 0)
-    AddLevelsLine("  Data Path Delay: ", delay, levels);
-  else
-    AddValueLine("  Data Path Delay: ", delay);
+  AddDataPathDelayLine(delay, start.detail.levels);
 
   double skew = 0.0;
   if (showSkew && GetChildDouble(path, "olClkSkew", skew))
     AddValueLine("  Clock Path Skew: ", Negated(skew));
 
-  if (!simpleMin && detail.hasSourceClock)
-    AddClockLine(detail.sourceClock, "  Source Clock: ");
-  if (!simpleMin && detail.hasDestinationClock)
-    AddClockLine(detail.destinationClock, "  Destination Clock: ");
+  if (!simpleMin)
+    AddClockLines(start.detail.detail);
   if (clocked)
     AddChildValueLine(path, "olClkUncert", "  Clock Uncertainty: ");
 
@@ -85,8 +73,7 @@ void Qv_TransformXml::olRacePath(Xml_Node &path) {
   double slack = 0.0;
   if (GetChildDouble(path, "olSlack", slack))
     AddHeadline("Hold Violation: ", slack, SlackEquation(path.name()));
-  AddEndpointLine(path, "  Source: ", "olSrc");
-  AddEndpointLine(path, "  Destination: ", "olDest");
+  AddEndpointLines(path);
   double requirement = 0.0;
   if (GetChildDouble(path, "olDelConst", requirement))
     AddValueLine("  Requirement: ", requirement);
@@ -98,12 +85,8 @@ void Qv_TransformXml::olRacePath(Xml_Node &path) {
     int levels = -1;
     GetChildInt(detail, "olLogLvls", levels);
     double delay = 0.0;
-    if (GetChildDouble(detail, "olTotDel", delay)) {
-      if (levels >= 0)
-        AddLevelsLine("  Data Path Delay: ", delay, levels);
-      else
-        AddValueLine("  Data Path Delay: ", delay);
-    }
+    if (GetChildDouble(detail, "olTotDel", delay))
+      AddDataPathDelayLine(delay, levels);
   }
 
   // A hold check fails when the destination clock is late, so the skew is shown as stored.
@@ -111,11 +94,7 @@ void Qv_TransformXml::olRacePath(Xml_Node &path) {
   GetChildDouble(path, "olClkSkew", skew);
   AddValueLine("  Positive Clock Path Skew: ", skew);
 
-  Xml_Node clock;
-  if (FindChild(detail, "olSrcClk", clock))
-    AddClockLine(clock, "  Source Clock: ");
-  if (FindChild(detail, "olDestClk", clock))
-    AddClockLine(clock, "  Destination Clock: ");
+  AddClockLines(detail);
   AddChildValueLine(path, "olClkUncert", "  Clock Uncertainty: ");
 
   if (m_linksEnabled)

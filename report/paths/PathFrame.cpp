@@ -1,8 +1,11 @@
 // The frame every path listing shares (index entry, headline, end points, value and clock
-// lines, table dispatch, closing rule), the constrained path that uses it in full, and the path
-// report banner.
+// lines, table dispatch, closing rule, classification), the constrained path that uses it in
+// full, and the path report banner.
 #include <cstring>
+#include <memory>
 
+#include "Qv_PathData.h"
+#include "Qv_PathDataBuilder.h"
 #include "Qv_TransformXml.h"
 #include "paths/PathListing.h"
 
@@ -35,6 +38,16 @@ void Qv_TransformXml::OpenPathSection(int kind) {
     return;
   BeginSubtopic(title, 2, false);
   *first = false;
+}
+
+ListingStart Qv_TransformXml::OpenPathListing(const Xml_Node &path, const char *valueName) {
+  ListingStart start;
+  start.type = ReadPathType(path);
+  start.group = PathGroup(m_reportMinPaths, start.type);
+  OpenPathSection(start.group);
+  AddPathIndexEntry(path, valueName, "   to   ");
+  start.detail = ReadPathDetail(path);
+  return start;
 }
 
 //   -0.250ns reg_a   to   reg_b
@@ -74,6 +87,11 @@ void Qv_TransformXml::AddEndpointLine(const Xml_Node &parent, const char *label,
   AddText("\n");
 }
 
+void Qv_TransformXml::AddEndpointLines(const Xml_Node &path) {
+  AddEndpointLine(path, "  Source: ", "olSrc");
+  AddEndpointLine(path, "  Destination: ", "olDest");
+}
+
 //   Requirement:          5.000ns
 void Qv_TransformXml::AddValueLine(const char *label, double value) {
   AddFormattedText("%-*s%.*f%s\n", kLabelWidth, label, kPrecision, value, kUnit);
@@ -90,6 +108,13 @@ void Qv_TransformXml::AddChildValueLine(const Xml_Node &path, const char *child,
 void Qv_TransformXml::AddLevelsLine(const char *label, double value, int levels) {
   AddFormattedText("%-*s%.*f%s (Levels of Logic = %d)\n", kLabelWidth, label, kPrecision, value,
                    kUnit, levels);
+}
+
+void Qv_TransformXml::AddDataPathDelayLine(double delay, int levels) {
+  if (levels >= 0)
+    AddLevelsLine("  Data Path Delay: ", delay, levels);
+  else
+    AddValueLine("  Data Path Delay: ", delay);
 }
 
 //   Source Clock:         clk rising at 0.000ns (local)
@@ -109,27 +134,23 @@ void Qv_TransformXml::AddClockLine(const Xml_Node &clock, const char *label) {
   AddText("\n");
 }
 
+void Qv_TransformXml::AddClockLines(const Xml_Node &detail) {
+  Xml_Node clock;
+  if (FindChild(detail, "olSrcClk", clock))
+    AddClockLine(clock, "  Source Clock: ");
+  if (FindChild(detail, "olDestClk", clock))
+    AddClockLine(clock, "  Destination Clock: ");
+}
+
 // Slack:                  -0.250ns (requirement - (data path - clock path skew + uncertainty))
 void Qv_TransformXml::AddHeadline(const char *label, double value, const StringBase &equation) {
   AddFormattedText("%-*s%.*f%s %s\n", kLabelWidth, label, kPrecision, value, kUnit,
                    equation.c_str());
 }
 
-size_t Qv_TransformXml::DispatchDescendants(const Xml_Node &path, const char *name) {
-  const Xml_NodeList found = path.getElementsByTagName(name);
-  for (Xml_Node element : found)
-    Dispatch(element);
-  return found.getLength();
-}
-
 void Qv_TransformXml::olConstPath(Xml_Node &path) {
-  const PathType type = ReadPathType(path);
-  const int group = PathGroup(m_reportMinPaths, type);
-  OpenPathSection(group);
-  AddPathIndexEntry(path, "olSlack", "   to   ");
-
-  const PathDetail detail = ReadPathDetail(path);
-  const bool clocked = detail.Clocked();
+  const ListingStart start = OpenPathListing(path, "olSlack");
+  const bool clocked = start.detail.clocked;
 
   // A path with a clock missing is combinational: its slack has no skew term, and the skew
   // line is left out with it.
@@ -139,37 +160,29 @@ void Qv_TransformXml::olConstPath(Xml_Node &path) {
     const char *equation = path.name();
     if (!clocked)
       equation = "olCombConstPath";
-    else if (type.min && !type.fromTo)
+    else if (start.type.min && !start.type.fromTo)
       equation = "olConstMinPath";
     showSkew = clocked;
-    AddHeadline(kSlackLabels[group], slack, SlackEquation(equation));
+    AddHeadline(kSlackLabels[start.group], slack, SlackEquation(equation));
   }
 
-  AddEndpointLine(path, "  Source: ", "olSrc");
-  AddEndpointLine(path, "  Destination: ", "olDest");
+  AddEndpointLines(path);
 
   double requirement = 0.0;
   if (GetChildDouble(path, "olDelConst", requirement))
     AddValueLine("  Requirement: ", requirement);
 
-  const int levels = detail.levels;
   double delay = 0.0;
   if (!GetChildDouble(path, "olTotPathDel", delay))
     delay = requirement - slack;
-  if (levels >= 0)
-    AddLevelsLine("  Data Path Delay: ", delay, levels);
-  else
-    AddValueLine("  Data Path Delay: ", delay);
+  AddDataPathDelayLine(delay, start.detail.levels);
 
   double skew = 0.0;
   GetChildDouble(path, "olClkSkew", skew);
   if (showSkew)
     AddValueLine("  Clock Path Skew: ", Negated(skew));
 
-  if (detail.hasSourceClock)
-    AddClockLine(detail.sourceClock, "  Source Clock: ");
-  if (detail.hasDestinationClock)
-    AddClockLine(detail.destinationClock, "  Destination Clock: ");
+  AddClockLines(start.detail.detail);
   if (clocked)
     AddChildValueLine(path, "olClkUncert", "  Clock Uncertainty: ");
 
@@ -188,4 +201,17 @@ void Qv_TransformXml::olPathRptBanner(Xml_Node &element) {
   AddText("\n");
   AddText(text);
   AddText(kDashRule);
+}
+
+void Qv_TransformXml::AddImprovementWizardForPath(Xml_Node &path) {
+  std::unique_ptr<Qv_PathDataImpl> record;
+  {
+    Qv_PathDataBuilder builder;
+    record = builder.Build(path);
+  }
+  if (!record || !m_display)
+    return;
+  // From here the handle owns the record; a sink that copied it keeps it alive.
+  const Qv_PathData handle(record.release());
+  m_display->AddImprovementWizard(handle);
 }

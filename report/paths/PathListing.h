@@ -4,15 +4,18 @@
 
 #include "NodeToolkit.h"
 #include "Qv_TransformXml.h"
+#include "ReportText.h"
 #include "Xml_Node.h"
 
 namespace paths {
 
+using report::kDashRule;
+using report::kPrecision;
+// Listings give every time in nanoseconds.
+constexpr const char *kUnit = report::kTimeUnit;
+
 // Every label of a listing fills a field this wide, so values start in one column.
 constexpr int kLabelWidth = 24;
-// Times are always printed in nanoseconds with three decimals; neither is a setting.
-constexpr int kPrecision = 3;
-constexpr const char kUnit[] = "ns";
 
 // How the analyser classified the data path of a listed path.
 struct PathType {
@@ -46,26 +49,32 @@ constexpr const char *kSlackLabels[] = {"Slack: ", "Slack (setup path): ", "Slac
 constexpr const char *kDelayLabels[] = {"Delay: ", "Delay (setup path): ", "Delay (hold path): ",
                                         "Delay (slowest paths): ", "Delay (fastest paths): "};
 
-// The delay-table element of a constrained or unconstrained path, with the clocks and levels
-// of logic its listing reads from it.
+// The delay-table element of a constrained or unconstrained path, with what its listing reads
+// from it: whether both clocks are named, and the levels of logic.
 struct PathDetail {
-  Xml_Node detail, sourceClock, destinationClock;
-  bool hasSourceClock = false;
-  bool hasDestinationClock = false;
-  int levels = 0; // 0 without a detail; -1 when the detail gives no readable count
-  bool Clocked() const { return hasSourceClock && hasDestinationClock; }
+  Xml_Node detail;
+  bool clocked = false; // both olSrcClk and olDestClk are there
+  int levels = 0;       // 0 without a detail; -1 when the detail gives no readable count
 };
 
 inline PathDetail ReadPathDetail(const Xml_Node &path) {
   PathDetail found;
   if (!FindChild(path, "olDetPath", found.detail))
     return found;
-  found.hasSourceClock = FindChild(found.detail, "olSrcClk", found.sourceClock);
-  found.hasDestinationClock = FindChild(found.detail, "olDestClk", found.destinationClock);
+  Xml_Node clock;
+  found.clocked =
+      FindChild(found.detail, "olSrcClk", clock) && FindChild(found.detail, "olDestClk", clock);
   found.levels = -1;
   GetChildInt(found.detail, "olLogLvls", found.levels);
   return found;
 }
+
+// What the opening of a constrained or unconstrained listing read of the path.
+struct ListingStart {
+  PathType type;
+  int group; // a Qv_TransformXml::PathSection
+  PathDetail detail;
+};
 
 // Offset paths know only plain minimum paths; their from-to values count as maximum paths.
 inline bool IsMinOffsetPath(const Xml_Node &path) {

@@ -1,0 +1,23 @@
+#include "ReportText.h"
+
+#include <cstring>
+
+namespace report {
+
+StringBase Repeat(char c, size_t count) { return StringBase(c, count, StringBase::npos); }
+
+char AccuracyMarker(const char *accuracy) {
+  if (!accuracy)
+    return ' ';
+  if (std::strcmp(accuracy, "olEst") == 0)
+    return 'e';
+  return std::strcmp(accuracy, "olApprox") == 0 ? '~' : ' ';
+}
+
+StringBase LastChars(const StringBase &text, size_t count) {
+  if (text.Length() <= count)
+    return text;
+  return StringBase(text.c_str() + (text.Length() - count), count);
+}
+
+} // namespace report
