@@ -129,6 +129,11 @@ protected:
     EXPECT_EQ(run.err.size() - ending.size(), run.err.rfind(ending)) << run.err;
   }
 
+  // Writes `content` as `name` and expects it to fail with the message, once its lead (below)
+  // has been formatted.
+  void ExpectFailureAfterLead(const std::string &name, const std::string &content,
+                              const std::string &messageStart) const;
+
   std::string m_dir;
 };
 
@@ -136,19 +141,23 @@ protected:
 const char kLead[] = "<olReport><olWarn>WARNING:Lead - formatted before the trouble.</olWarn>";
 const char kLeadText[] = "WARNING:Lead - formatted before the trouble.\n";
 
+void Hostile::ExpectFailureAfterLead(const std::string &name, const std::string &content,
+                                     const std::string &messageStart) const {
+  const std::string path = Write(name, content);
+  const Outcome run = Format(path);
+  ExpectFailure(run, messageStart, path);
+  EXPECT_EQ(kLeadText, run.out) << name;
+}
+
 TEST_F(Hostile, DeepNestingStopsAtTheDepthLimit) {
   std::string xml = kLead;
   for (int i = 0; i < 100000; ++i)
     xml += "<olBody>";
   for (int i = 0; i < 100000; ++i)
     xml += "</olBody>";
-  const std::string path = Write("deep.xml", xml + "</olReport>");
-  const Outcome run = Format(path);
-  ExpectFailure(run,
-                ParseError(1, "Excessive depth in document: more than 256 nested elements at "
-                              "line 1, column "),
-                path);
-  EXPECT_EQ(kLeadText, run.out);
+  ExpectFailureAfterLead("deep.xml", xml + "</olReport>",
+                         ParseError(1, "Excessive depth in document: more than 256 nested "
+                                       "elements at line 1, column "));
 }
 
 TEST_F(Hostile, EntityExpansionBombsAreRefused) {
@@ -168,15 +177,10 @@ TEST_F(Hostile, EntityExpansionBombsAreRefused) {
       "<!DOCTYPE olReport [<!ENTITY big \"" + std::string(100000, 'y') + "\">]>" + kLead +
           "<olHead><olDesign arch=\"" + Replaced(std::string(20000, '.'), ".", "&big;") +
           "\">d</olDesign></olHead></olReport>"};
-  for (size_t i = 0; i < bombs.size(); ++i) {
-    const std::string path = Write("bomb" + std::to_string(i) + ".xml", bombs[i]);
-    const Outcome run = Format(path);
-    ExpectFailure(run,
-                  ParseError(89, "Entity references expand beyond the parser's limit (a loop or "
-                                 "an expansion bomb) at line "),
-                  path);
-    EXPECT_EQ(kLeadText, run.out) << i;
-  }
+  for (size_t i = 0; i < bombs.size(); ++i)
+    ExpectFailureAfterLead("bomb" + std::to_string(i) + ".xml", bombs[i],
+                           ParseError(89, "Entity references expand beyond the parser's limit (a "
+                                          "loop or an expansion bomb) at line "));
 }
 
 TEST_F(Hostile, ExternalEntitiesAreNeverRead) {
@@ -347,15 +351,10 @@ TEST_F(Hostile, BytesInvalidInTheDeclaredEncodingFailWithOneMessage) {
            {"eucjp.xml", "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>" + std::string(kLead) +
                              "<olWarn>cut \xff\xfe here</olWarn></olReport>"},
            {"sjis.xml", "<?xml version=\"1.0\" encoding=\"SHIFT_JIS\"?>" + std::string(kLead) +
-                            "<olWarn>cut \x81</olWarn></olReport>"}}) {
-    const std::string path = Write(name, content);
-    const Outcome run = Format(path);
-    ExpectFailure(run,
-                  ParseError(81, "Input is not valid in its declared encoding: input conversion "
-                                 "failed due to input error, bytes 0x"),
-                  path);
-    EXPECT_EQ(kLeadText, run.out) << name;
-  }
+                            "<olWarn>cut \x81</olWarn></olReport>"}})
+    ExpectFailureAfterLead(name, content,
+                           ParseError(81, "Input is not valid in its declared encoding: input "
+                                          "conversion failed due to input error, bytes 0x"));
 }
 
 // The example with Latin-1 letters in its names, re-encoded: every encoding formats to the same

@@ -113,3 +113,18 @@ bool FormatXmlInto(
     std::vector<Qv_Message> *messages = nullptr,
     Xml_NotifyingParser::Threading threading = Xml_NotifyingParser::Threading::Automatic,
     size_t blockSize = Xml_NotifyingParser::kChunkSize);
+
+// The switches a report's header (olHead) sets for every later section: links for a physical
+// design, minimum paths listed beside maximum ones, advanced analysis, the device family.
+struct ReportSwitches {
+  bool links = false;
+  bool minPaths = false;
+  bool advanced = false;
+  std::string family; // a family of the device table, e.g. "eskar"; empty for none
+};
+
+// Formats `xml` (a whole report document) with a header setting `switches` put first inside its
+// olReport, the way a real report sets them; what the header itself wrote is dropped from the
+// recorded calls, so the sink holds only what the sections of `xml` wrote.
+FormatResult FormatWithSwitches(const std::string &xml, const ReportSwitches &switches,
+                                const Qv_FormatOptions &options = TestOptions());

@@ -15,6 +15,16 @@ TEST(Registry, HoldsTheWholeVocabularyFilledOncePerProcess) {
   EXPECT_EQ(1, HandlerRegistry::Instance().FillCount());
 }
 
+TEST(Registry, EverySectionHasAHandler) {
+  struct Sections : Qv_TransformXml {
+    Sections() : Qv_TransformXml("a.xml", nullptr, nullptr) {}
+    using Qv_TransformXml::m_sectionElements;
+  } formatter;
+  EXPECT_EQ(30u, formatter.m_sectionElements.size());
+  for (const Xml_String &name : formatter.m_sectionElements)
+    EXPECT_NE(nullptr, HandlerRegistry::Instance().Find(name.c_str())) << name.c_str();
+}
+
 TEST(Registry, LookupIsExactAndCaseSensitive) {
   RecordingSink sink;
   Qv_FormatOptions options;

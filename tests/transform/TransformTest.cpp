@@ -49,6 +49,19 @@ Sections FormatSections(const std::string &xml) {
   return transform.sections;
 }
 
+// The sections a failing report formatted with a formatter of that type, and the one message it
+// issued.
+template <class Transform>
+std::pair<Sections, Qv_Message> FailingRun(const std::string &xml, const char *name) {
+  RecordingSink sink;
+  RecordingMessages messages;
+  Transform transform(&sink);
+  transform.SetMessageHandler(&messages);
+  EXPECT_FALSE(transform.FormatMemory(xml.data(), xml.size(), name));
+  EXPECT_EQ(1u, messages.messages.size());
+  return {transform.sections, messages.messages.empty() ? Qv_Message() : messages.messages[0]};
+}
+
 TEST(Transform, SectionsAreFormattedInTheOrderTheyEnd) {
   EXPECT_EQ(Sections({"olHead(olDevInfo )", "olPathRpt(olConstPath olConstPath )", "olFoot()"}),
             FormatSections("<olReport><olHead><olDevInfo/></olHead><olBody>"
@@ -90,11 +103,11 @@ TEST(Transform, SectionNamesAreCaseSensitive) {
 }
 
 TEST(Transform, TheDocumentHoldsOnlyTheSectionBeingReadAndItsAncestors) {
-  std::string xml = "<olReport><olBody>";
+  std::string sections;
   for (int i = 0; i < 500; ++i)
-    xml += "<olPathRpt><olConstPath><olSlack>1</olSlack></olConstPath></olPathRpt>"
-           "<olStray><olDeep/></olStray>";
-  xml += "</olBody></olReport>";
+    sections += "<olPathRpt><olConstPath><olSlack>1</olSlack></olConstPath></olPathRpt>"
+                "<olStray><olDeep/></olStray>";
+  const std::string xml = "<olReport><olBody>" + sections + "</olBody></olReport>";
   RecordingSink sink;
   ProbeTransform transform(&sink);
   ASSERT_TRUE(transform.FormatMemory(xml.data(), xml.size(), "probe.xml"));
@@ -104,15 +117,9 @@ TEST(Transform, TheDocumentHoldsOnlyTheSectionBeingReadAndItsAncestors) {
 }
 
 TEST(Transform, FailuresAreIssuedWithTheFileNameAndKeepWhatWasFormatted) {
-  RecordingSink sink;
-  RecordingMessages messages;
-  ProbeTransform transform(&sink);
-  transform.SetMessageHandler(&messages);
-  const std::string xml = "<olReport><olFoot/><olHead>";
-  EXPECT_FALSE(transform.FormatMemory(xml.data(), xml.size(), "broken.xml"));
-  EXPECT_EQ(Sections({"olFoot()"}), transform.sections);
-  ASSERT_EQ(1u, messages.messages.size());
-  const Qv_Message &message = messages.messages[0];
+  const auto [sections, message] =
+      FailingRun<ProbeTransform>("<olReport><olFoot/><olHead>", "broken.xml");
+  EXPECT_EQ(Sections({"olFoot()"}), sections);
   EXPECT_EQ("Quorvanelometer", message.application.str());
   EXPECT_EQ("../s/TransformXml", message.sourceFile.str());
   EXPECT_EQ(816, message.line);
@@ -145,16 +152,11 @@ TEST(Transform, ExceptionsFromHandlersOrSinksAreReportedAsUnknownErrors) {
         throw std::bad_alloc();
     }
   };
-  RecordingSink sink;
-  RecordingMessages messages;
-  FailingTransform transform(&sink);
-  transform.SetMessageHandler(&messages);
-  const std::string xml = "<olReport><olHead/><olFoot/><olHead/></olReport>";
-  EXPECT_FALSE(transform.FormatMemory(xml.data(), xml.size(), "x.xml"));
-  EXPECT_EQ(Sections({"olHead()", "olFoot()"}), transform.sections);
-  ASSERT_EQ(1u, messages.messages.size());
-  EXPECT_EQ(828, messages.messages[0].line);
-  EXPECT_EQ("Unkown error parsing file x.xml", messages.messages[0].text.str());
+  const auto [sections, message] =
+      FailingRun<FailingTransform>("<olReport><olHead/><olFoot/><olHead/></olReport>", "x.xml");
+  EXPECT_EQ(Sections({"olHead()", "olFoot()"}), sections);
+  EXPECT_EQ(828, message.line);
+  EXPECT_EQ("Unkown error parsing file x.xml", message.text.str());
 }
 
 TEST(Transform, HideOptionsAreReadOnceAtConstruction) {

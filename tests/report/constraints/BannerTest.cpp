@@ -62,19 +62,30 @@ TEST(ConstraintBanner, NameWrapsAt133AfterABlankOrSlashNotInTheFirstColumn) {
 }
 
 TEST(ConstraintBanner, NamesTheConstraintAndReopensEveryPathGroup) {
-  RecordingSink sink;
-  ProbeTransform probe(&sink);
-  probe.m_firstSetupPaths = probe.m_firstHoldPaths = false;
-  probe.m_firstFastestPaths = probe.m_firstSlowestPaths = false;
+  // One path of each group, listed under each of two constraints.
+  std::string paths = "<olPathRpt>";
+  for (const char *type : {"olDataPathMaxDelay", "olDataPathMinDelay", "olDataPathFromToDelay",
+                           "olDataPathMinFromToDelay"})
+    paths += std::string("<olConstPath olDataPathType='") + type +
+             "'><olSlack>1</olSlack></olConstPath>";
+  paths += "</olPathRpt>";
+  ReportSwitches switches;
+  switches.minPaths = true;
   // A constraint container is read through its enclosing section, after its banner.
-  ASSERT_TRUE(probe.Run(Report(R"(
-    <olTIG><olConst><olConstHead><olConstName>a</olConstName></olConstHead></olConst></olTIG>
-    <olConstHead><olConstName>span rx_clk 3 ns</olConstName></olConstHead>)")));
-  EXPECT_EQ((Lines{"Timing Constraints|0|false", "a|1|false", "span rx_clk 3 ns|1|false"}),
-            Calls(sink, SinkCall::Subtopic));
-  EXPECT_EQ("span rx_clk 3 ns", probe.m_constraintName);
-  EXPECT_TRUE(probe.m_firstSetupPaths && probe.m_firstHoldPaths && probe.m_firstFastestPaths &&
-              probe.m_firstSlowestPaths);
+  const FormatResult result = FormatWithSwitches(
+      Report("<olTIG><olConst><olConstHead><olConstName>a</olConstName></olConstHead></olConst>"
+             "</olTIG>" +
+             paths + "<olConstHead><olConstName>span rx_clk 3 ns</olConstName></olConstHead>" +
+             paths + "<olRacePathRpt/>"),
+      switches);
+  const Lines groups{"Setup Paths|2|false", "Hold Paths|2|false", "Slowest Paths|2|false",
+                     "Fastest Paths|2|false"};
+  Lines expected{"Timing Constraints|0|false", "a|1|false"};
+  expected.insert(expected.end(), groups.begin(), groups.end());
+  expected.push_back("span rx_clk 3 ns|1|false");
+  expected.insert(expected.end(), groups.begin(), groups.end());
+  expected.push_back("Hold Violations: span rx_clk 3 ns|1|true");
+  EXPECT_EQ(expected, Calls(result.sink, SinkCall::Subtopic));
   EXPECT_EQ("Timing Constraints|0|false",
             Calls(FormatXml(Report("<olTIG><olConst/></olTIG>")).sink, SinkCall::Subtopic).at(0));
 }

@@ -65,10 +65,12 @@ TEST(LogicLoops, BoxListsEachConnectionAndCutsOnlyLinkedSignals) {
       "<olLoad>ctl/next_d&lt;3&gt;</olLoad></olSigConn><olSigConn><olSig>" +
       signal + "</olSig></olSigConn><olSigConn><olDriver>dd</olDriver></olSigConn>";
   for (const bool links : {false, true}) {
-    RecordingSink sink;
-    ProbeTransform probe(&sink);
-    probe.m_linksEnabled = links;
-    ASSERT_TRUE(probe.Run(Report("<olCycles olNum='1'>" + connections + "</olCycles>")));
+    ReportSwitches switches;
+    switches.links = links;
+    const FormatResult result =
+        FormatWithSwitches(Report("<olCycles olNum='1'>" + connections + "</olCycles>"), switches);
+    ASSERT_TRUE(result.ok);
+    const RecordingSink &sink = result.sink;
     const std::string shown = links ? signal.substr(8) : signal;
     EXPECT_EQ("1 logic loop found and disabled.\n" + kLoopBox +
                   " ! ctl/state_q<2>                    dder_stage_07/co  ctl/next_d<3>    !\n ! " +

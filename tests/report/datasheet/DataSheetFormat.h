@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "Qv_TransformXml.h"
 #include "RecordingSink.h"
 
 // The lines every report opens its data sheet with, before the first table.
@@ -15,22 +14,13 @@ inline std::string InDataSheet(const std::string &lists) {
   return "<olReport><olBody><olDataSheet>" + lists + "</olDataSheet></olBody></olReport>";
 }
 
-// A formatter as the report header leaves it for a physical design: links enabled, which
-// selects the wide table layouts.
-class LinkedTransform : public Qv_TransformXml {
-public:
-  LinkedTransform(Qv_DisplayXml *sink, const Qv_FormatOptions *options)
-      : Qv_TransformXml("linked.xml", sink, options) {
-    m_linksEnabled = true;
-  }
-};
-
+// Formatted as a physical design's report: links enabled, which selects the wide table layouts.
 inline RecordingSink FormatLinked(const std::string &xml) {
-  RecordingSink sink;
-  TestOptions options;
-  LinkedTransform transform(&sink, &options);
-  EXPECT_TRUE(transform.FormatMemory(xml.data(), xml.size(), "linked.xml"));
-  return sink;
+  ReportSwitches switches;
+  switches.links = true;
+  FormatResult result = FormatWithSwitches(xml, switches);
+  EXPECT_TRUE(result.ok);
+  return result.sink;
 }
 
 inline std::string FormatPlain(const std::string &xml) {

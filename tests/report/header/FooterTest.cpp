@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "HeaderProbe.h"
+#include "HeaderTestSupport.h"
 
 namespace {
 
 TEST(Footer, ExplainsOnlyTheFootnotesMarkedSinceTheLastFooter) {
   // Explanations follow the footer's order under one heading; a mark needs a non-zero number.
   ProbeRun run(R"(<olReport>
-    <olSum><olFootnote number="2"/><olFootnote number="5"/><olFootnote number="2"/>
-      <olFootnote number="0"/><olFootnote/><olFootnote number="-4"/></olSum>
+    <olTIG><olFootnote number="2"/><olFootnote number="5"/><olFootnote number="2"/>
+      <olFootnote number="0"/><olFootnote/><olFootnote number="-4"/></olTIG>
     <olFoot>
       <olFootnoteExplanation number="1" text="Never referenced."/>
       <olFootnoteExplanation number="0" text="Zero."/>
@@ -16,7 +16,7 @@ TEST(Footer, ExplainsOnlyTheFootnotesMarkedSinceTheLastFooter) {
       <olNotes><olFootnoteExplanation number="2" text="Paths through RAM are excluded."/></olNotes>
       <olTimestamp>Fri Mar  6 09:12:00 2026</olTimestamp>
     </olFoot>
-    <olSum><olFootnote number="3"/></olSum>
+    <olTIG><olFootnote number="3"/></olTIG>
     <olFoot><olFootnoteExplanation number="2" text="Paths through RAM are excluded."/>
       <olFootnoteExplanation number="3"/></olFoot>
   </olReport>)");

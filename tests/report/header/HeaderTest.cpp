@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "HeaderProbe.h"
+#include "HeaderTestSupport.h"
 
 namespace {
 
@@ -16,10 +16,17 @@ std::string HeaderBody(const std::string &children) {
   return text.substr(begin, text.size() - begin - (kRule.size() + 2));
 }
 
-TEST(Header, FullDescriptionBlockOfAPhysicalDesign) {
-  // The environment variable comes first in the file but is written after the device and
-  // report level: each kind of header part is written as a group.
-  ProbeRun run(Report(R"(<olHead>
+TEST(Header, DescriptionBlockAndTheSwitchesItSets) {
+  struct Case {
+    std::string head, text;
+    Strings links;
+    bool advanced, minPaths;
+    std::string family;
+  };
+  const Case cases[] = {
+      // A physical design. The environment variable comes first in the file but is written after
+      // the device and report level: each kind of header part is written as a group.
+      {R"(<olHead>
     <olExecVer>Quorvanelometer (Release 7.1 - build 0042)</olExecVer>
     <olCopyright>Copyright (c) 2026 Marrowind Circuits.</olCopyright>
     <olCmdLine>qvtime -e 5 -u 2 harbor.ncd harbor.pcf</olCmdLine>
@@ -30,53 +37,61 @@ TEST(Header, FullDescriptionBlockOfAPhysicalDesign) {
     <olRptInfo olRptLvl="olErr" olAdvRpt="TRUE" olReportMinPaths="true">
       <olItemLimit>5</olItemLimit><olUnconst/><olUnconstLimit>1</olUnconstLimit></olRptInfo>
     <olEnvVar name="QV_HOLD_CHECKS_ACROSS_CLKS" description="Hold checks cross domains"/>
-  </olHead>)"));
-  EXPECT_EQ(kRule +
-                "\nQuorvanelometer (Release 7.1 - build 0042)\n"
-                "Copyright (c) 2026 Marrowind Circuits.\n\n"
-                "qvtime -e 5 -u 2 harbor.ncd harbor.pcf\n"
-                "Design file:              harbor.ncd\n"
-                "Physical constraint file: harbor.pcf\n"
-                "Device,speed:             delvob40,-1 (ADVANCE 0.91)\n"
-                "Report level:             error report, limited to 5 items per constraint\n"
-                "                          unconstrained path report, limited to 1 item\n\n"
-                "Environment Variable      Effect \n"
-                "--------------------      ------ \n"
-                "QV_USE_ESTIMATES          Route delays are estimated\n"
-                "QV_HOLD_CHECKS_ACROSS_CLKSHold checks cross domains\n" +
-                kRule + "\n\n",
-            run.Text());
-  EXPECT_EQ(Strings{"Timing Report Description|0|0"}, Calls(run.sink, SinkCall::Index));
-  EXPECT_EQ(Strings{"harbor.ncd|design|harbor.ncd"}, Calls(run.sink, SinkCall::Link));
-  EXPECT_TRUE(run.probe.advancedReport() && run.probe.reportMinPaths());
-  EXPECT_EQ("delvo", run.probe.architecture());
-}
-
-TEST(Header, DescriptionBlockOfAnotherDesign) {
-  // Without a version the banner names the program; only exact spellings turn the switches on.
-  ProbeRun run(Report(R"(<olHead>
+  </olHead>)",
+       kRule +
+           "\nQuorvanelometer (Release 7.1 - build 0042)\n"
+           "Copyright (c) 2026 Marrowind Circuits.\n\n"
+           "qvtime -e 5 -u 2 harbor.ncd harbor.pcf\n"
+           "Design file:              harbor.ncd\n"
+           "Physical constraint file: harbor.pcf\n"
+           "Device,speed:             delvob40,-1 (ADVANCE 0.91)\n"
+           "Report level:             error report, limited to 5 items per constraint\n"
+           "                          unconstrained path report, limited to 1 item\n\n"
+           "Environment Variable      Effect \n"
+           "--------------------      ------ \n"
+           "QV_USE_ESTIMATES          Route delays are estimated\n"
+           "QV_HOLD_CHECKS_ACROSS_CLKSHold checks cross domains\n" +
+           kRule + "\n\n",
+       {"harbor.ncd|design|harbor.ncd"},
+       true,
+       true,
+       "delvo"},
+      // Another design. Without a version the banner names the program; only exact spellings
+      // turn the switches on.
+      {R"(<olHead>
     <olCopyright>(c) Marrowind</olCopyright><olCmdLine>qvtime top.NCD</olCmdLine>
     <olDesign>top.NCD</olDesign>
     <olDevInfo arch="cindraq"><olDevName>delvob40</olDevName><olSpeedGrade>-2</olSpeedGrade></olDevInfo>
     <olRptInfo olRptLvl="olVerbose" olAdvRpt="true" olReportMinPaths="TRUE">
       <olItemLimit>0</olItemLimit><olUnconst/></olRptInfo>
     <olRptInfo olAdvRpt="TRUE " olReportMinPaths="true "/>
-  </olHead>)"));
-  EXPECT_EQ(kRule +
-                "\nVarnholt Orlendo, Version unknown\n(c) Marrowind\n\nqvtime top.NCD\n"
-                "Design file:              top.NCD\n"
-                "Device,speed:             delvob40,-2\n"
-                "Report level:             verbose report, limited to 0 item per constraint\n"
-                "                          unconstrained path report\n"
-                "Report level:             \n" +
-                kRule + "\n\n",
-            run.Text());
-  EXPECT_TRUE(run.sink.Calls(SinkCall::Link).empty());
-  EXPECT_FALSE(run.probe.linksEnabled() || run.probe.advancedReport() ||
-               run.probe.reportMinPaths());
-  EXPECT_EQ("cindra", run.probe.architecture());
-  EXPECT_TRUE(
-      ProbeRun(Report("<olHead><olDesign>top.xdm</olDesign></olHead>")).probe.linksEnabled());
+  </olHead>)",
+       kRule +
+           "\nVarnholt Orlendo, Version unknown\n(c) Marrowind\n\nqvtime top.NCD\n"
+           "Design file:              top.NCD\n"
+           "Device,speed:             delvob40,-2\n"
+           "Report level:             verbose report, limited to 0 item per constraint\n"
+           "                          unconstrained path report\n"
+           "Report level:             \n" +
+           kRule + "\n\n",
+       {},
+       false,
+       false,
+       "cindra"},
+  };
+  for (const Case &c : cases) {
+    const ProbeRun run(Report(c.head));
+    EXPECT_EQ(c.text, run.Text());
+    EXPECT_EQ(Strings{"Timing Report Description|0|0"}, Calls(run.sink, SinkCall::Index));
+    EXPECT_EQ(c.links, Calls(run.sink, SinkCall::Link));
+    const SwitchesSeen seen = SwitchesAfter(c.head);
+    EXPECT_EQ(c.advanced, seen.advanced) << c.head;
+    EXPECT_EQ(c.minPaths, seen.minPaths) << c.head;
+    EXPECT_EQ(c.family, seen.family);
+  }
+  EXPECT_EQ(Strings{"top.xdm|design|top.xdm"},
+            Calls(ProbeRun(Report("<olHead><olDesign>top.xdm</olDesign></olHead>")).sink,
+                  SinkCall::Link));
   // A version without the copyright is not written either.
   EXPECT_EQ(kRule + "\n\n" + kNoDesign + kRule + "\n\n",
             ProbeRun(Report("<olHead><olExecVer>QV 3</olExecVer><olCopyright/></olHead>")).Text());
@@ -97,9 +112,10 @@ TEST(Header, ReportLevelLines) {
 }
 
 TEST(Header, ReportSwitchesNeverTurnOff) {
-  ProbeRun run(Report("<olHead><olRptInfo olAdvRpt='TRUE' olReportMinPaths='true'/>"
-                      "<olRptInfo olAdvRpt='FALSE' olReportMinPaths='false'/></olHead>"));
-  EXPECT_TRUE(run.probe.advancedReport() && run.probe.reportMinPaths());
+  const SwitchesSeen seen =
+      SwitchesAfter("<olHead><olRptInfo olAdvRpt='TRUE' olReportMinPaths='true'/>"
+                    "<olRptInfo olAdvRpt='FALSE' olReportMinPaths='false'/></olHead>");
+  EXPECT_TRUE(seen.advanced && seen.minPaths);
 }
 
 TEST(ClientInfo, OnlyTheProducingProgramGetsAHeadingAndSubtopic) {

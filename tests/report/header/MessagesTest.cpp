@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "HeaderProbe.h"
+#include "HeaderTestSupport.h"
 
 namespace {
 
@@ -66,20 +66,20 @@ TEST(NameLists, ColumnsStopShortOf131) {
   }
   EXPECT_EQ(
       "Signals:\n " + nine + "\n " + ten[9] + "\n",
-      ProbeRun(Report("<olSum><olSigList>" + Names("olSigName", ten) + "</olSigList></olSum>"))
+      ProbeRun(Report("<olTIG><olSigList>" + Names("olSigName", ten) + "</olSigList></olTIG>"))
           .Text());
   // Width 130 still makes columns, but no name fits beside the first.
   const std::string l128(128, 'l');
   EXPECT_EQ("Pins:\n " + l128 + "\n p\n\n",
-            ProbeRun(Report("<olSum><olPinList>" + Names("olPinName", {l128, "p"}) +
-                            "</olPinList></olSum>"))
+            ProbeRun(Report("<olTIG><olPinList>" + Names("olPinName", {l128, "p"}) +
+                            "</olPinList></olTIG>"))
                 .Text());
 }
 
 TEST(NameLists, NamesLongerThanThePageKeepTheirEndAndLinkTheWholeObject) {
   const std::string huge = std::string(4000, 'h') + std::string(131, 't');
-  ProbeRun run(Report("<olSum><olCompList><olCompName>u1</olCompName><olCompName>" + huge +
-                      "</olCompName></olCompList></olSum>"),
+  ProbeRun run(Report("<olTIG><olCompList><olCompName>u1</olCompName><olCompName>" + huge +
+                      "</olCompName></olCompList></olTIG>"),
                true);
   EXPECT_EQ("Comps:\n u1\n " + std::string(131, 't') + "\n\n", run.Text());
   EXPECT_EQ(std::string(131, 't') + "|comp|" + huge, Calls(run.sink, SinkCall::Link).at(1));
@@ -94,7 +94,7 @@ TEST(NameLists, TitlesAndLinkTargetsByListAndNoLinksForMacrosAndPins) {
                                   {"olSigList", "olSigName", "Signals", "net"}};
   for (const auto &[list, item, title, target] : cases) {
     ProbeRun run(
-        Report("<olSum><" + list + ">" + Names(item, {"n1", "n2"}) + "</" + list + "></olSum>"),
+        Report("<olTIG><" + list + ">" + Names(item, {"n1", "n2"}) + "</" + list + "></olTIG>"),
         true);
     EXPECT_EQ(title + ":\n n1  n2  \n", run.Text());
     Strings links;

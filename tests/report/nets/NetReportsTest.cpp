@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "Qv_TransformXml.h"
 #include "RecordingSink.h"
 
 namespace {
@@ -12,15 +11,6 @@ const std::string kRule = "\n" + std::string(80, '-') + "\n";
 std::string InNetReport(const std::string &items) {
   return "<olReport><olBody><olNetRpt>" + items + "</olNetRpt></olBody></olReport>";
 }
-
-// A formatter as the report header leaves it for a physical design: links enabled.
-class LinkedTransform : public Qv_TransformXml {
-public:
-  LinkedTransform(Qv_DisplayXml *sink, const Qv_FormatOptions *options)
-      : Qv_TransformXml("linked.xml", sink, options) {
-    m_linksEnabled = true;
-  }
-};
 
 // Index entries as "text|flag" and links as "text|target|object", one a line.
 std::string Calls(const RecordingSink &sink, SinkCall::Kind kind) {
@@ -67,9 +57,11 @@ TEST(NetReports, FailingSkewNetWithLinksNamesTheNetAsALink) {
           <olNetDelInfo>0.162</olNetDelInfo></olNetSkew>
       </olDetSkewNet>
     </olSkewNet>)");
-  RecordingSink sink;
-  TestOptions options;
-  ASSERT_TRUE(LinkedTransform(&sink, &options).FormatMemory(xml.data(), xml.size(), "linked.xml"));
+  ReportSwitches links;
+  links.links = true;
+  const FormatResult result = FormatWithSwitches(xml, links);
+  ASSERT_TRUE(result.ok);
+  const RecordingSink &sink = result.sink;
   EXPECT_EQ("Slack:    -0.250ns clk_fanout\n"
             "Error:     0.650ns skew exceeds   0.400ns timing constraint by 0.250ns\n"
             "From                         To                           Delay(ns)  Skew(ns)\n"

@@ -128,7 +128,7 @@ TEST(DelayTable, LinksNameTheWholePathAndEachResource) {
       Row("S6", "net", "0.3", "n_last") + "</olDetPath></olConstPath>";
   ReportSwitches switches;
   switches.links = true;
-  switches.architecture = "korvex5";
+  switches.family = "eskar";
   RecordingSink sink = FormatPaths(path, switches);
   // The end points are BELs. Delay types starting with "net" stay whole text; a net links to
   // both neighbours' BELs only when both have one.
@@ -136,16 +136,16 @@ TEST(DelayTable, LinksNameTheWholePathAndEachResource) {
                 "bel|mem/q|mem/q",
                 "path|Data Path: ra to rb|\nNet:  n_first\n Bel: ra/ff\nNet:  n_mid\n"
                 " Bel: lut/a\n Bel: lut/b\nNet:  n_nb\nNet:  n_last\n",
-                "net|n_first|n_first", "delayNameHelp|Tcq|korvex5", "bel|ra/ff|ra/ff",
-                "netpath|n_mid|Bel: ra/ff\nNet: n_mid\nBel: lut/a", "delayNameHelp|Tilo|korvex5",
-                "delayNameHelp|Tas|korvex5", "bel|lut/a|lut/a", "bel|lut/b|lut/b", "net|n_nb|n_nb",
+                "net|n_first|n_first", "delayNameHelp|Tcq|eskar", "bel|ra/ff|ra/ff",
+                "netpath|n_mid|Bel: ra/ff\nNet: n_mid\nBel: lut/a", "delayNameHelp|Tilo|eskar",
+                "delayNameHelp|Tas|eskar", "bel|lut/a|lut/a", "bel|lut/b|lut/b", "net|n_nb|n_nb",
                 "net|n_last|n_last"}),
             Links(sink));
   // The text is the same as without links.
   EXPECT_TRUE(StartsWith(sink.Text(), "  Source:               mem/q (RAM)\n"));
   EXPECT_EQ(FormatPaths(path).Text(), sink.Text());
   // Without an architecture no delay type is a link.
-  switches.architecture.clear();
+  switches.family.clear();
   for (const std::string &link : Links(FormatPaths(path, switches)))
     EXPECT_NE(0u, link.find("delayNameHelp")) << link;
 }
@@ -180,7 +180,7 @@ TEST(DelayTable, ThousandsOfRowsWithLongNamesStayLinear) {
     rows += i % 2 ? Row("S", "net", "0.001", longName) : Row("S", "Tlut", "0.002", "c", {longName});
   ReportSwitches switches;
   switches.links = true;
-  switches.architecture = "korvex5";
+  switches.family = "eskar";
   RecordingSink sink =
       FormatPaths("<olConstPath><olDetPath>" + rows + "</olDetPath></olConstPath>", switches);
   const std::vector<SinkCall> links = sink.Calls(SinkCall::Link);

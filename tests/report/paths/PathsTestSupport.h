@@ -1,5 +1,5 @@
-// Runs path reports through the real transform with the report-level switches that the report
-// header would set.
+// Runs path reports through the real transform, with the report-level switches set by a header
+// in front of them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,34 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "Qv_TransformXml.h"
 #include "RecordingSink.h"
 
-struct ReportSwitches {
-  bool links = false;
-  bool minPaths = false;
-  std::string architecture;
-};
-
-class PathReportProbe : public Qv_TransformXml {
-public:
-  PathReportProbe(Qv_DisplayXml *sink, const Qv_FormatOptions *options,
-                  const ReportSwitches &switches)
-      : Qv_TransformXml("paths.xml", sink, options) {
-    m_linksEnabled = switches.links;
-    m_reportMinPaths = switches.minPaths;
-    m_architecture = switches.architecture.c_str();
-  }
-};
-
-// Formats `body` as the content of a report's olBody.
+// Formats `body` as the content of a report's olBody, under a header that sets `switches`.
 inline RecordingSink FormatBody(const std::string &body, const ReportSwitches &switches = {},
                                 const TestOptions &options = TestOptions()) {
-  RecordingSink sink;
-  PathReportProbe probe(&sink, &options, switches);
-  const std::string xml = "<olReport><olBody>" + body + "</olBody></olReport>";
-  EXPECT_TRUE(probe.FormatMemory(xml.data(), xml.size(), "paths.xml"));
-  return sink;
+  FormatResult result =
+      FormatWithSwitches("<olReport><olBody>" + body + "</olBody></olReport>", switches, options);
+  EXPECT_TRUE(result.ok);
+  return result.sink;
 }
 
 // Formats path elements inside one olPathRpt section.
