@@ -637,6 +637,15 @@ class Report:
         self.put("    </olPathRpt>\n")
         self.record(name, setup[0], None, errors, offset, offset - setup[0], 1)
 
+    def net_item_start(self, element, net, slack, value_tag, value, limit, detail):
+        """The opening of a net slack or skew item, up to its detail table."""
+        return ("      <%s>\n        <olNet>%s</olNet>\n"
+                "        <olSlack>%.3f</olSlack>\n        <%s>%.3f</%s>\n"
+                "        <olTimeConst>%.3f</olTimeConst>\n"
+                "        <olAbsSlack>%.3f</olAbsSlack>\n%s        <%s>\n"
+                % (element, net, slack, value_tag, value, value_tag, limit, abs(slack),
+                   "        <olNotMet/>\n" if slack < 0 else "", detail))
+
     def net_constraint(self, index):
         r = self.rng.random
         limit = self.pick((0.8, 1.0, 1.5, 2.0))
@@ -663,46 +672,36 @@ class Report:
                                     self.names.register() + "." + self.pick(PINS), delay,
                                     accuracy))
             if kind == 0:
+                element, detail = "olDelNet", "olDetNet"
                 parts.append("      <olDelNet>\n        <olNet>%s</olNet>\n"
                              "        <olDel>%.3f</olDel>\n        <olDetNet>\n" % (net, largest))
             elif kind == 1:
+                element, detail = "olSlackNet", "olDetNet"
                 slack = limit - largest
                 worst = min(worst, slack)
                 errors += slack < 0
-                parts.append("      <olSlackNet>\n        <olNet>%s</olNet>\n"
-                             "        <olSlack>%.3f</olSlack>\n        <olDel>%.3f</olDel>\n"
-                             "        <olTimeConst>%.3f</olTimeConst>\n"
-                             "        <olAbsSlack>%.3f</olAbsSlack>\n%s        <olDetNet>\n"
-                             % (net, slack, largest, limit, abs(slack),
-                                "        <olNotMet/>\n" if slack < 0 else ""))
+                parts.append(self.net_item_start(element, net, slack, "olDel", largest, limit,
+                                                 detail))
             else:
+                element, detail = "olSkewNet", "olDetSkewNet"
                 smallest = min(c[2] for c in connections)
                 skew = largest - smallest
                 slack = skew_limit - skew
                 worst = min(worst, slack)
                 largest_skew = max(largest_skew, skew)
                 errors += slack < 0
-                parts.append("      <olSkewNet>\n        <olNet>%s</olNet>\n"
-                             "        <olSlack>%.3f</olSlack>\n        <olSkew>%.3f</olSkew>\n"
-                             "        <olTimeConst>%.3f</olTimeConst>\n"
-                             "        <olAbsSlack>%.3f</olAbsSlack>\n%s        <olDetSkewNet>\n"
-                             % (net, slack, skew, skew_limit, abs(slack),
-                                "        <olNotMet/>\n" if slack < 0 else ""))
-                for source, destination, delay, accuracy in connections:
-                    parts.append("          <olNetSkew>\n"
-                                 "            <olSrc>%s</olSrc><olDest>%s</olDest>\n"
-                                 '            <olNetDelInfo olAcc="%s">%.3f</olNetDelInfo>'
-                                 "<olSkew>%.3f</olSkew>\n          </olNetSkew>\n"
-                                 % (source, destination, accuracy, delay, delay - smallest))
-                parts.append("        </olDetSkewNet>\n      </olSkewNet>\n")
-                continue
+                parts.append(self.net_item_start(element, net, slack, "olSkew", skew, skew_limit,
+                                                 detail))
+            # A skew table's rows also give each load's skew against the earliest load.
+            row = "olNetSkew" if kind == 2 else "olNetDel"
             for source, destination, delay, accuracy in connections:
-                parts.append("          <olNetDel>\n"
+                skew_cell = "<olSkew>%.3f</olSkew>" % (delay - smallest) if kind == 2 else ""
+                parts.append("          <%s>\n"
                              "            <olSrc>%s</olSrc><olDest>%s</olDest>\n"
-                             '            <olNetDelInfo olAcc="%s">%.3f</olNetDelInfo>\n'
-                             "          </olNetDel>\n" % (source, destination, accuracy, delay))
-            parts.append("        </olDetNet>\n      </%s>\n"
-                         % ("olDelNet" if kind == 0 else "olSlackNet"))
+                             '            <olNetDelInfo olAcc="%s">%.3f</olNetDelInfo>%s\n'
+                             "          </%s>\n"
+                             % (row, source, destination, accuracy, delay, skew_cell, row))
+            parts.append("        </%s>\n      </%s>\n" % (detail, element))
         parts.append("    </olNetRpt>\n")
         self.banner(name, nets, "net", errors, None,
                     [("olMaxNetDel", largest_delay), ("olMaxNetSkew", largest_skew)])
