@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "EventsSink.h"
 #include "OutputFile.h"
 #include "Qv_TransformXml.h"
-#include "Sinks.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
-// qv-report: formats one timing-report XML file as the plain-text report, as sink events (JSON
-// Lines), as one self-contained HTML page, or as plain-language advice on its classified paths.
+// qv-report: formats one timing-report XML file into one of the outputs of the formats' table
+// (outputs/Formats.cpp): the plain-text report, sink events, an HTML page, advice on its paths.
 // Exit codes: 0 formatted, 1 the report could not be read, parsed or written, 2 wrong usage.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
-#include "Advice.h"
-#include "HtmlSink.h"
+#include "Formats.h"
 #include "OutputFile.h"
 #include "Progress.h"
 #include "Qv_FormatOptions.h"
 #include "Qv_FormatXmlReport.h"
-#include "Sinks.h"
 
 namespace {
 
@@ -24,21 +24,18 @@ constexpr int kExitUsage = 2;
 // Below this size a report formats too fast for a progress bar to be worth drawing.
 constexpr unsigned long long kProgressThreshold = 64ull * 1024 * 1024;
 
-const char kUsage[] =
+// The usage text around the list of formats, which comes from the formats' table.
+const char kUsageStart[] =
     "usage: qv-report [OPTIONS] REPORT.xml\n"
     "\n"
     "Formats a timing-report XML file: as the plain-text timing report, as one\n"
     "HTML page to read it in a browser, or as advice on its failing paths.\n"
     "\n"
-    "options:\n"
-    "  --format FORMAT            what to write (default: text):\n"
-    "                               text    the plain timing report\n"
-    "                               events  every sink call, one JSON object a line\n"
-    "                               html    one self-contained page: the report with\n"
-    "                                       outline, index, messages, clickable\n"
-    "                                       names and advice beside each path\n"
-    "                               advice  plain-language advice for each failing\n"
-    "                                       or unconstrained path\n"
+    "options:\n";
+const char kFormatOption[] = "  --format FORMAT            what to write (default: ";
+// Where the list of formats starts on its lines.
+constexpr size_t kFormatColumn = 31;
+const char kUsageEnd[] =
     "  --hide-physical-resources  logical instead of physical resource names in\n"
     "                             path delay tables\n"
     "  --hide-location-column     no location column in path delay tables\n"
@@ -67,8 +64,47 @@ const char kUsage[] =
     "exit status: 0 formatted; 1 the report could not be read or parsed, or the\n"
     "output could not be written; 2 wrong usage\n";
 
+// The usage text: the formats are listed with their help, in a name column as wide as the
+// longest name and two spaces, the help's further lines under its first.
+std::string Usage() {
+  size_t width = 0;
+  for (const OutputFormat &format : OutputFormats())
+    width = std::max(width, std::strlen(format.name) + 2);
+  const std::string indent = "\n" + std::string(kFormatColumn + width, ' ');
+  std::string usage = kUsageStart;
+  usage += kFormatOption;
+  usage += OutputFormats().front().name;
+  usage += "):\n";
+  for (const OutputFormat &format : OutputFormats()) {
+    std::string name = format.name;
+    name.resize(width, ' ');
+    usage += std::string(kFormatColumn, ' ') + name;
+    for (const char *c = format.help; *c; ++c) {
+      if (*c == '\n')
+        usage += indent;
+      else
+        usage += *c;
+    }
+    usage += '\n';
+  }
+  return usage + kUsageEnd;
+}
+
+// The names of the formats as a sentence lists them: "a, b, c or d".
+std::string FormatNames() {
+  const std::vector<OutputFormat> &formats = OutputFormats();
+  std::string names;
+  for (size_t i = 0; i < formats.size(); ++i) {
+    if (i > 0)
+      names += i + 1 < formats.size() ? ", " : " or ";
+    names += formats[i].name;
+  }
+  return names;
+}
+
 struct Arguments {
-  std::string format = "text";
+  std::string format = OutputFormats().front().name;
+  const OutputFormat *outputFormat = nullptr; // the format's row, once the arguments are read
   std::string input;
   std::string output;
   bool hidePhysicalResources = false;
@@ -111,7 +147,7 @@ private:
 };
 
 int UsageError(const std::string &message) {
-  std::fprintf(stderr, "qv-report: %s\n%s", message.c_str(), kUsage);
+  std::fprintf(stderr, "qv-report: %s\n%s", message.c_str(), Usage().c_str());
   return kExitUsage;
 }
 
@@ -134,7 +170,7 @@ int ParseArguments(int argc, char **argv, Arguments &arguments, bool &done) {
     } else if (argument == "--") {
       noMoreOptions = true;
     } else if (argument == "-h" || argument == "--help") {
-      std::fputs(kUsage, stdout);
+      std::fputs(Usage().c_str(), stdout);
       done = true;
       return kExitFormatted;
     } else if (argument == "--version") {
@@ -169,10 +205,9 @@ int ParseArguments(int argc, char **argv, Arguments &arguments, bool &done) {
   }
   if (arguments.input.empty())
     return UsageError("no report file given");
-  if (arguments.format != "text" && arguments.format != "events" && arguments.format != "html" &&
-      arguments.format != "advice")
-    return UsageError("unknown format '" + arguments.format +
-                      "' (expected text, events, html or advice)");
+  arguments.outputFormat = FindOutputFormat(arguments.format);
+  if (!arguments.outputFormat)
+    return UsageError("unknown format '" + arguments.format + "' (expected " + FormatNames() + ")");
   return kExitFormatted;
 }
 
@@ -206,22 +241,7 @@ int main(int argc, char **argv) {
     return kExitFailed;
   }
 
-  std::unique_ptr<Qv_DisplayXml> sink;
-  DocumentSink *document = nullptr; // the html and advice sinks finish their output
-  if (arguments.format == "events") {
-    sink.reset(new EventsSink(out));
-  } else if (arguments.format == "html") {
-    const size_t slash = arguments.input.find_last_of('/');
-    document = new HtmlSink(out, slash == std::string::npos ? arguments.input
-                                                            : arguments.input.substr(slash + 1));
-    sink.reset(document);
-  } else if (arguments.format == "advice") {
-    document = new AdviceSink(out);
-    sink.reset(document);
-  } else {
-    sink.reset(new TextSink(out));
-  }
-
+  std::unique_ptr<OutputSink> sink = arguments.outputFormat->make(out, arguments.input);
   CliOptions options(arguments);
   CliMessages messages(out);
   bool formatted;
@@ -233,8 +253,7 @@ int main(int argc, char **argv) {
     report.SetProgressListener(progress.get());
     formatted = report.Format();
   }
-  if (document)
-    document->Finish(formatted);
+  sink->Finish(formatted);
   if (!out.Finish(formatted, error)) {
     std::fprintf(stderr, "qv-report: cannot write %s: %s\n",
                  arguments.output.empty() ? "standard output" : arguments.output.c_str(),

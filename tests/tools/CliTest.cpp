@@ -93,6 +93,10 @@ TEST_F(Cli, WrongUsageExitsTwoWithUsage) {
     EXPECT_NE(std::string::npos, run.err.find("usage: qv-report")) << arguments;
     EXPECT_EQ("", run.out) << arguments;
   }
+  // The formats are named from their table, in a sentence.
+  EXPECT_EQ(0u, Execute("--format pdf " + report)
+                    .err.find("qv-report: unknown format 'pdf' (expected text, events, html or "
+                              "advice)\nusage: qv-report"));
 }
 
 TEST_F(Cli, AdviceAndHtmlFormatTheDemoReport) {
@@ -346,6 +350,16 @@ TEST_F(Cli, HelpExplainsEveryOptionAndShowsExamples) {
         "--hide-location-column", "--hide-statistics", "-o FILE, --output FILE", "--progress",
         "--no-progress", "-h, --help", "--version", "examples:"})
     EXPECT_NE(std::string::npos, run.out.find(option)) << option;
+  // The formats in a column, with the further lines of their help under the first.
+  EXPECT_NE(std::string::npos,
+            run.out.find("(default: text):\n"
+                         "                               text    the plain timing report\n"
+                         "                               events  every sink call, one JSON"));
+  EXPECT_NE(std::string::npos,
+            run.out.find("                               html    one self-contained page: the "
+                         "report with\n"
+                         "                                       outline, index, messages, "
+                         "clickable\n"));
   for (size_t start = 0, end; start < run.out.size(); start = end + 1) {
     end = run.out.find('\n', start);
     EXPECT_LE(end - start, 80u) << run.out.substr(start, end - start);

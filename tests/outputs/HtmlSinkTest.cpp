@@ -14,24 +14,7 @@
 
 namespace {
 
-std::string Escaped(const std::string &bytes, bool quote = false) {
-  std::string out;
-  AppendHtmlEscaped(out, bytes.data(), bytes.size(), quote);
-  return out;
-}
-
 const std::string kRule(80, '-');
-
-TEST(HtmlEscape, KeepsTextAndNeutralisesMarkupAndBrokenBytes) {
-  EXPECT_EQ("a &lt;b&gt; &amp;amp; \"q\" caf\xc3\xa9", Escaped("a <b> &amp; \"q\" caf\xc3\xa9"));
-  EXPECT_EQ("&quot;q&quot;", Escaped("\"q\"", true));
-  // A browser folds CR LF into LF unless the CR is a reference.
-  EXPECT_EQ("line&#13;\n", Escaped("line\r\n"));
-  // NUL, a lone continuation byte, a cut sequence and a surrogate become U+FFFD, one each.
-  EXPECT_EQ(
-      "\xef\xbf\xbd|\xef\xbf\xbdx|\xef\xbf\xbd\xef\xbf\xbd|\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd",
-      Escaped(std::string("\0|\x80x|\xe2\x82|\xed\xa0\x80", 11)));
-}
 
 TEST(HtmlListingEntry, PathAndNetEntriesOpenListingsOtherEntriesDoNot) {
   for (const char *entry : {" -0.318ns a   to   b", "  1.174ns a   to   b",
@@ -128,13 +111,6 @@ TEST(HtmlSink, WrapsEachListingFromItsEntryToItsRuleWithItsCardBeside) {
 }
 
 TEST(HtmlSink, LinkTablesCountWhatTheBrowserReadsAndKeepOnlyObjectsThatDiffer) {
-  // Browser text length: a four-byte sequence is a surrogate pair, a broken byte one U+FFFD,
-  // a reference one character.
-  EXPECT_EQ(0u, HtmlTextUtf16Length("", 0));
-  EXPECT_EQ(7u, HtmlTextUtf16Length("a<&\r\n\xc3\xa9\xe4\xb8\xad", 10));
-  EXPECT_EQ(3u, HtmlTextUtf16Length("\xf0\x9d\x84\x9e\x80", 5));
-  EXPECT_EQ(2u, HtmlTextUtf16Length("\xe2\x82", 2));
-
   const std::string page = CaptureOutput([](OutputFile &out) {
     HtmlSink sink(out, "links.xml");
     sink.AddText("\xf0\x9d\x84\x9e<");
@@ -274,8 +250,8 @@ TEST(HtmlSink, TheDemoReportKeepsItsTextAndGetsACardForEachClassifiedPath) {
 }
 
 // On a full disk the sinks throw at the first failed write while the report is formatted, which
-// stops the library; the end of the page, written after formatting, never throws.
-TEST(DocumentSinks, StopAtTheFirstFailedWrite) {
+// stops the library; what they write after formatting (Finish) never throws.
+TEST(OutputSinks, StopAtTheFirstFailedWriteAndFinishQuietly) {
   struct stat status;
   if (stat("/dev/full", &status) != 0 || !S_ISCHR(status.st_mode))
     GTEST_SKIP() << "/dev/full is not a device here";

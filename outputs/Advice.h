@@ -11,16 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "OutputFile.h"
-#include "Qv_DisplayXml.h"
+#include "OutputSink.h"
 #include "Qv_PathData.h"
-
-// A sink that has something to write once the report is over (a page footer, a summary).
-class DocumentSink : public Qv_DisplayXml {
-public:
-  // complete: the whole report was formatted.
-  virtual void Finish(bool complete) = 0;
-};
 
 // What the listing of the current path has shown. Figures keep the report's own text
 // ("4.000ns"); a field the listing did not show stays empty.
@@ -94,7 +86,7 @@ void AppendAdviceText(std::string &out, unsigned long number, const Advice &advi
 extern const char kNoAdvice[];
 
 // --format advice: the advice for every classified path, written as each one arrives.
-class AdviceSink : public DocumentSink {
+class AdviceSink : public OutputSink {
 public:
   explicit AdviceSink(OutputFile &out) : m_out(out) {}
   void AddText(const StringBase &text) override { m_watcher.Text(text.c_str(), text.Length()); }

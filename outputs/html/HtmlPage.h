@@ -1,5 +1,6 @@
-// The fixed parts of the HTML page: head with its style sheet, the frame around the report text,
-// and the script that builds the navigation once the text is in.
+// The fixed parts of the HTML page: the head with its style sheet (page.css) and early script
+// (early.js), the frame around the report text, and the script that builds the navigation once
+// the text is in (logic.js and page.js). The files are embedded into the program at build time.
 #pragma once
 
 #include <string>

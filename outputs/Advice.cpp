@@ -43,6 +43,25 @@ void EndPointsFromEntry(PathFacts &facts) {
   facts.destination = names;
 }
 
+// The header lines a listing may show, and the fact each one gives: the line's figure (its first
+// word, "4.000ns") or, for names, all of it.
+struct HeaderLine {
+  const char *label;
+  std::string PathFacts::*fact;
+  bool figure;
+};
+const HeaderLine kHeaderLabels[] = {
+    {"Source", &PathFacts::source, false},
+    {"Destination", &PathFacts::destination, false},
+    {"Requirement", &PathFacts::requirement, true},
+    {"Data Path Delay", &PathFacts::dataPathDelay, true},
+    {"Clock Path Skew", &PathFacts::skew, true},
+    {"Positive Clock Path Skew", &PathFacts::skew, true},
+    {"Clock Uncertainty", &PathFacts::uncertainty, true},
+    {"Source Clock", &PathFacts::sourceClock, false},
+    {"Destination Clock", &PathFacts::destinationClock, false},
+};
+
 // One line of a path listing's head. The first line after the index entry is the headline.
 void ReadHeaderLine(PathFacts &facts, const std::string &line, bool headline) {
   const size_t colon = line.find(':');
@@ -54,22 +73,13 @@ void ReadHeaderLine(PathFacts &facts, const std::string &line, bool headline) {
     //   Slack (setup path):     -0.318ns (requirement - ...)
     facts.measure = label;
     facts.value = FirstWord(rest);
-  } else if (label == "Source") {
-    facts.source = Trim(rest);
-  } else if (label == "Destination") {
-    facts.destination = Trim(rest);
-  } else if (label == "Requirement") {
-    facts.requirement = FirstWord(rest);
-  } else if (label == "Data Path Delay") {
-    facts.dataPathDelay = FirstWord(rest);
-  } else if (label == "Clock Path Skew" || label == "Positive Clock Path Skew") {
-    facts.skew = FirstWord(rest);
-  } else if (label == "Clock Uncertainty") {
-    facts.uncertainty = FirstWord(rest);
-  } else if (label == "Source Clock") {
-    facts.sourceClock = Trim(rest);
-  } else if (label == "Destination Clock") {
-    facts.destinationClock = Trim(rest);
+    return;
+  }
+  for (const HeaderLine &header : kHeaderLabels) {
+    if (label == header.label) {
+      facts.*header.fact = header.figure ? FirstWord(rest) : Trim(rest);
+      return;
+    }
   }
 }
 

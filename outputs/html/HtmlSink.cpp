@@ -2,15 +2,13 @@
 
 #include <cstring>
 
+#include "Escaping.h"
 #include "HtmlPage.h"
-#include "Sinks.h"
 
 namespace {
 
 // The closing rule of a path or net listing: a line of exactly this many dashes.
 constexpr size_t kRuleDashes = 80;
-
-const char kReplacementCharacter[] = "\xEF\xBF\xBD";
 
 void AppendNumber(std::string &out, unsigned long long value) { out += std::to_string(value); }
 
@@ -40,72 +38,6 @@ void AppendElement(std::string &out, const char *tag, const char *cls, const std
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
-
-void AppendHtmlEscaped(std::string &out, const char *data, size_t size, bool quote) {
-  const unsigned char *bytes = reinterpret_cast<const unsigned char *>(data);
-  for (size_t i = 0; i < size;) {
-    const unsigned char c = bytes[i];
-    if (c < 0x80) {
-      switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        if (quote)
-          out += "&quot;";
-        else
-          out += '"';
-        break;
-      case '\r':
-        out += "&#13;";
-        break;
-      case '\0':
-        out += kReplacementCharacter;
-        break;
-      default:
-        out += static_cast<char>(c);
-      }
-      ++i;
-      continue;
-    }
-    const size_t length = Utf8SequenceLength(bytes + i, size - i);
-    if (length == 0) {
-      out += kReplacementCharacter;
-      ++i;
-      continue;
-    }
-    out.append(data + i, length);
-    i += length;
-  }
-}
-
-size_t HtmlTextUtf16Length(const char *data, size_t size) {
-  const unsigned char *bytes = reinterpret_cast<const unsigned char *>(data);
-  size_t units = 0;
-  for (size_t i = 0; i < size; ++units) {
-    if (bytes[i] < 0x80) {
-      ++i;
-      continue;
-    }
-    // A broken byte is one U+FFFD; a four-byte sequence lies outside the basic plane and takes
-    // a surrogate pair.
-    const size_t length = Utf8SequenceLength(bytes + i, size - i);
-    if (length == 0) {
-      ++i;
-      continue;
-    }
-    if (length == 4)
-      ++units;
-    i += length;
-  }
-  return units;
-}
 
 bool IsListingEntry(const std::string &text) {
   size_t i = text.find_first_not_of(' ');

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "Advice.h"
-#include "OutputFile.h"
+#include "OutputSink.h"
 
-class HtmlSink : public DocumentSink {
+class HtmlSink : public OutputSink {
 public:
   // A chunk of the text pane holds at most this many lines; the browser lays out only the
   // chunks near the view, which keeps a report of millions of lines quick to open.
@@ -128,12 +128,3 @@ private:
 // net, whose entry starts with its slack or delay ("  -0.318ns a   to   b",
 // "Slack:  -0.215ns net"). Other entries (a table title, a timegroup) stay visible.
 bool IsListingEntry(const std::string &text);
-
-// HTML text of the bytes: markup characters as references, a carriage return as a reference (a
-// browser would otherwise drop it), bytes that are not UTF-8 and NUL as U+FFFD. With quote,
-// also the double quote, for attribute values.
-void AppendHtmlEscaped(std::string &out, const char *data, size_t size, bool quote);
-
-// Length in UTF-16 code units of the text a browser reads from AppendHtmlEscaped's output for
-// the same bytes.
-size_t HtmlTextUtf16Length(const char *data, size_t size);

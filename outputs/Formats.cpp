@@ -1,0 +1,45 @@
+#include "Formats.h"
+
+#include "Advice.h"
+#include "EventsSink.h"
+#include "HtmlSink.h"
+#include "TextSink.h"
+
+namespace {
+
+template <typename Sink> std::unique_ptr<OutputSink> Make(OutputFile &out, const std::string &) {
+  return std::unique_ptr<OutputSink>(new Sink(out));
+}
+
+// The page is titled with the report's file name, without its directory.
+std::unique_ptr<OutputSink> MakeHtml(OutputFile &out, const std::string &report) {
+  const size_t slash = report.find_last_of('/');
+  return std::unique_ptr<OutputSink>(
+      new HtmlSink(out, slash == std::string::npos ? report : report.substr(slash + 1)));
+}
+
+} // namespace
+
+const std::vector<OutputFormat> &OutputFormats() {
+  static const std::vector<OutputFormat> kFormats = {
+      {"text", "the plain timing report", Make<TextSink>},
+      {"events", "every sink call, one JSON object a line", Make<EventsSink>},
+      {"html",
+       "one self-contained page: the report with\n"
+       "outline, index, messages, clickable\n"
+       "names and advice beside each path",
+       MakeHtml},
+      {"advice",
+       "plain-language advice for each failing\n"
+       "or unconstrained path",
+       Make<AdviceSink>},
+  };
+  return kFormats;
+}
+
+const OutputFormat *FindOutputFormat(const std::string &name) {
+  for (const OutputFormat &format : OutputFormats())
+    if (name == format.name)
+      return &format;
+  return nullptr;
+}
