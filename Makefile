@@ -8,13 +8,16 @@ CMAKE_FLAGS ?=
 all: build
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >&2
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j$(JOBS)
 
-report: build
-	./$(BUILD)/qv-report examples/demo-report.xml
+# Builds only the library and the program, its messages on standard error, so that standard
+# output holds the report alone.
+report: $(BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) -j$(JOBS) --target qv-report >&2
+	@./$(BUILD)/qv-report examples/demo-report.xml
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
