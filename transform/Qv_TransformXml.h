@@ -166,11 +166,11 @@ public:
   void AddRowResources(const PathElementRecord &record);
 
   // ---- Offset paths (report/paths/OffsetPaths.cpp) ----
+  // Each handler formats its kind of listing through the one function below.
   void olConstOffIn(Xml_Node &element);
   void olConstOffOut(Xml_Node &element);
   void olUnconstOffIn(Xml_Node &element);
   void olUnconstOffOut(Xml_Node &element);
-  // The listing of any of the four offset kinds.
   void FormatOffsetPath(Xml_Node &path, const OffsetListing &listing);
   // "  Data Path Delay: " and "  Clock Path Delay: " from the path's first table children.
   void AddOffsetDelayLines(const Xml_Node &path);
@@ -180,18 +180,18 @@ public:
   void olRacePathRpt(Xml_Node &element);
   void olRacePath(Xml_Node &element);
   void olModOffOut(Xml_Node &element);
-  // "  delay  source   to   destination" of a relative offset-out path.
-  void AddRelativeDelayLine(const Xml_Node &path);
   // A component name, as a "comp" link when links are enabled.
   void AddComponentName(const StringBase &name);
+  // "  delay  source   to   destination" of a relative offset-out path.
+  void AddRelativeDelayLine(const Xml_Node &path);
 
   // ---- Constraint banner (report/constraints/Banner.cpp) ----
+  // The "Timing Constraints" subtopic, before the first constraint.
+  void OpenConstraintsSection();
   void olConstHead(Xml_Node &element);
   void olConst(Xml_Node &element);
   void olConstCov(Xml_Node &element);
   void olUnmetConstCnt(Xml_Node &element);
-  // The "Timing Constraints" subtopic, before the first constraint.
-  void OpenConstraintsSection();
   // Hands text to the sink in lines of at most 133 columns (80 unless wide), each broken after
   // the last blank (or else slash) that fits, so long constraint texts stay readable.
   void AddWrappedText(const StringBase &text, bool wide);
@@ -347,20 +347,6 @@ protected:
   // capacity is reused rather than grown each time.
   StringBase m_linkObject;
   StringBase m_sinkText; // of SinkText
-  // Names the path listings and their delay tables compare against.
-  const Xml_String m_nameAcc{"olAcc"};
-  const Xml_String m_nameApprox{"olApprox"};
-  const Xml_String m_nameBEL{"olBEL"};
-  const Xml_String m_nameComp{"olComp"};
-  const Xml_String m_nameDelInfo{"olDelInfo"};
-  const Xml_String m_nameDelType{"olDelType"};
-  const Xml_String m_nameEdge{"olEdge"};
-  const Xml_String m_nameEst{"olEst"};
-  const Xml_String m_nameFanCnt{"olFanCnt"};
-  const Xml_String m_nameHoldTime{"olHoldTime"};
-  const Xml_String m_nameRising{"olRising"};
-  const Xml_String m_nameSite{"olSite"};
-  const Xml_String m_true{"TRUE"};
 
   // Data sheet (report/datasheet/): column widths read from each list, the previous row's
   // first column, and whether its heading has been written.

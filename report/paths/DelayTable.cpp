@@ -59,23 +59,23 @@ Xml_NodeList Qv_TransformXml::CollectPathElements(Xml_Node &table) {
       if (!child.isElement())
         continue;
       const char *name = child.name();
-      if (m_nameSite.equals(name)) {
+      if (SameName(name, "olSite")) {
         if (!m_hideLocationColumn)
           record.site = TextOrEmpty(child);
-      } else if (m_nameDelType.equals(name)) {
+      } else if (SameName(name, "olDelType")) {
         record.delayType = TextOrEmpty(child);
-      } else if (m_nameFanCnt.equals(name)) {
+      } else if (SameName(name, "olFanCnt")) {
         record.fanout = -1;
         GetNodeInt(child, record.fanout);
-      } else if (m_nameDelInfo.equals(name)) {
+      } else if (SameName(name, "olDelInfo")) {
         // A delay that does not scan still counts as given; it prints as 0.000.
         record.hasDelay = true;
         record.delay = 0.0;
         GetNodeDouble(child, record.delay);
-        record.accuracy = child.findAttribute(m_nameAcc.c_str());
-      } else if (m_nameComp.equals(name)) {
+        record.accuracy = child.findAttribute("olAcc");
+      } else if (SameName(name, "olComp")) {
         record.component = TextOrEmpty(child);
-      } else if (m_nameBEL.equals(name)) {
+      } else if (SameName(name, "olBEL")) {
         Xml_Text bel;
         if (NodeTextOf(child, bel))
           m_pathBels.push_back(bel);
@@ -189,8 +189,7 @@ void Qv_TransformXml::olPathDel(Xml_Node &row) {
   AddDelayTypeText(name);
 
   StringBase holdTime;
-  const bool isHold =
-      GetAttribute(row, m_nameHoldTime.c_str(), holdTime) && m_true.equals(holdTime.c_str());
+  const bool isHold = GetAttribute(row, "olHoldTime", holdTime) && holdTime == "TRUE";
   int length = static_cast<int>(std::min<size_t>(name.Length(), kDelayTypeWidth));
   if (isHold && kHoldMarkerLength < kDelayTypeWidth - length) {
     StringBase marker;

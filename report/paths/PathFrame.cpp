@@ -123,8 +123,8 @@ void Qv_TransformXml::AddClockLine(const Xml_Node &clock, const char *label) {
   GetNodeText(clock, name);
   AddFormattedText("%-*s%s", kLabelWidth, label, name.c_str());
   StringBase edge;
-  if (GetAttribute(clock, m_nameEdge.c_str(), edge))
-    AddText(m_nameRising.equals(edge.c_str()) ? " rising" : " falling");
+  if (GetAttribute(clock, "olEdge", edge))
+    AddText(edge == "olRising" ? " rising" : " falling");
   double arrival = 0.0;
   if (GetAttributeDouble(clock, "olArriveTime", arrival))
     AddFormattedText(" at %.*f%s", kPrecision, arrival, kUnit);
