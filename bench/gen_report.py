@@ -461,12 +461,19 @@ class Report:
         head += "        <olClkUncert>%.3f</olClkUncert>\n" % uncertainty
         if unconstrained and r() < 0.3:
             head += "        <olGuaranteed/>\n"
-        self.put(head
-                 + "        <olDataPath>\n          <olLogLvls>%d</olLogLvls>\n"
-                   "          <olTotDel>%.3f</olTotDel>\n" % (levels, total)
-                 + CLOCK_LINE % ("olDestClk", "olRising", 0.0, clock, "olDestClk")
-                 + ENDPOINTS % (pad, destination) + table + TABLE_TOTALS % (total, logic, route)
-                 + "        </olDataPath>\n" + clock_table + "      </%s>\n" % element)
+        self.put(head + self.offset_data_path("olDestClk", clock, pad, destination, levels,
+                                              (table, logic, route), total)
+                 + clock_table + "      </%s>\n" % element)
+
+    @staticmethod
+    def offset_data_path(clock_element, clock, source, destination, levels, delay_table, total):
+        """The data path element of an offset path, with the clock it is timed against."""
+        table, logic, route = delay_table
+        return ("        <olDataPath>\n          <olLogLvls>%d</olLogLvls>\n"
+                "          <olTotDel>%.3f</olTotDel>\n" % (levels, total)
+                + CLOCK_LINE % (clock_element, "olRising", 0.0, clock, clock_element)
+                + ENDPOINTS % (source, destination) + table
+                + TABLE_TOTALS % (total, logic, route) + "        </olDataPath>\n")
 
     def offset_out_path(self, clock, offset, slack, fastest, unconstrained=False):
         """A register to an output pad. The slack is ignored for fastest and unconstrained
@@ -495,12 +502,9 @@ class Report:
                  '        <olDest BELType="PAD">%s</olDest>\n' % (source, pad))
         head += "        <olOff>%.3f</olOff>\n" % (arrival if unconstrained else offset)
         head += "        <olClkUncert>%.3f</olClkUncert>\n" % uncertainty
-        self.put(head
-                 + "        <olDataPath>\n          <olLogLvls>%d</olLogLvls>\n"
-                   "          <olTotDel>%.3f</olTotDel>\n" % (levels, total)
-                 + CLOCK_LINE % ("olSrcClk", "olRising", 0.0, clock, "olSrcClk")
-                 + ENDPOINTS % (source, pad) + table + TABLE_TOTALS % (total, logic, route)
-                 + "        </olDataPath>\n" + clock_table + "      </%s>\n" % element)
+        self.put(head + self.offset_data_path("olSrcClk", clock, source, pad, levels,
+                                              (table, logic, route), total)
+                 + clock_table + "      </%s>\n" % element)
 
     def relative_offset_path(self, clock, reference_pad):
         """An output whose requirement is relative to another output of the same bus."""
