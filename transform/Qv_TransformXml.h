@@ -186,12 +186,12 @@ public:
   void AddRelativeDelayLine(const Xml_Node &path);
 
   // ---- Constraint banner (report/constraints/Banner.cpp) ----
-  // The "Timing Constraints" subtopic, before the first constraint.
-  void OpenConstraintsSection();
   void olConstHead(Xml_Node &element);
   void olConst(Xml_Node &element);
   void olConstCov(Xml_Node &element);
   void olUnmetConstCnt(Xml_Node &element);
+  // The "Timing Constraints" subtopic, before the first constraint.
+  void OpenConstraintsSection();
   // Hands text to the sink in lines of at most 133 columns (80 unless wide), each broken after
   // the last blank (or else slash) that fits, so long constraint texts stay readable.
   void AddWrappedText(const StringBase &text, bool wide);
