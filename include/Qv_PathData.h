@@ -18,6 +18,7 @@
 #include "StringBase.h"
 
 class Qv_PathDataImpl;
+struct Qv_PathRecord;
 
 class QV_EXPORT Qv_PathData {
 public:
@@ -85,6 +86,12 @@ public:
   // The net of the largest fanout when it exceeds 20. Returns false, with the name emptied and
   // the fanout 0, otherwise.
   bool GetHighFanoutInfo(StringBase &net, unsigned int &fanout) const;
+
+  // The listing of the path as far as it had been written when the path was classified (its
+  // headline, end points, requirement, delays, clocks: Qv_Records.h), so that advice can name
+  // the path and its figures. Returns false, leaving `listing` as it was, when the sink does
+  // not take records (it does not derive from Qv_RecordSink). Its classification is null.
+  bool GetPathRecord(Qv_PathRecord &listing) const;
 
 private:
   Qv_PathDataImpl *m_impl;

@@ -104,3 +104,10 @@ bool Qv_PathData::GetHighFanoutInfo(StringBase &net, unsigned int &fanout) const
   fanout = info->fanout;
   return true;
 }
+
+bool Qv_PathData::GetPathRecord(Qv_PathRecord &listing) const {
+  if (!m_impl || !m_impl->m_listing)
+    return false;
+  listing = *m_impl->m_listing;
+  return true;
+}

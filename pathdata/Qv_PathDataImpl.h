@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "Qv_Records.h"
 #include "StringBase.h"
 
 // The classification facts, one bit each, in the order sinks list them.
@@ -65,4 +66,7 @@ public:
   std::unique_ptr<Qv_CrossClockInfo> m_crossClock;
   std::unique_ptr<Qv_HighNetDelayInfo> m_highNetDelay;
   std::unique_ptr<Qv_HighFanoutInfo> m_highFanout;
+  // The listing of the path as far as it was written when the path was classified; null when
+  // the sink takes no records.
+  std::unique_ptr<Qv_PathRecord> m_listing;
 };

@@ -3,6 +3,7 @@
 #include "Qv_DisplayXml.h"
 #include "Qv_FormatOptions.h"
 #include "Qv_FormatXmlReport.h"
+#include "Qv_Records.h"
 #include "Qv_TransformXml.h"
 
 Qv_FormatXmlReport::Qv_FormatXmlReport(const StringBase &fileName, Qv_DisplayXml *display,
@@ -41,3 +42,9 @@ Qv_FormatOptions::~Qv_FormatOptions() = default;
 bool Qv_FormatOptions::IsHidePhysicalResources() const { return false; }
 bool Qv_FormatOptions::IsHideStatistics() const { return false; }
 bool Qv_FormatOptions::IsHideLocationColumn() const { return false; }
+
+Qv_RecordSink::~Qv_RecordSink() = default;
+void Qv_RecordSink::AddHeaderRecord(const Qv_HeaderRecord &) {}
+void Qv_RecordSink::AddConstraintRecord(const Qv_ConstraintRecord &) {}
+void Qv_RecordSink::AddPathRecord(const Qv_PathRecord &) {}
+void Qv_RecordSink::EndReport(const Qv_ReportTotals &, bool) {}

@@ -17,12 +17,15 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "ElementHandler.h"
 #include "ElementNameCache.h"
 #include "NodeToolkit.h"
 #include "Qv_FormatXmlReportImpl.h"
+#include "Qv_PathData.h"
+#include "Qv_Records.h"
 #include "StringBase.h"
 #include "TextFormat.h"
 #include "Xml_NotifyingParser.h"
@@ -115,13 +118,18 @@ public:
   void AddEndpointLine(const Xml_Node &parent, const char *label, const char *childName);
   // The source and destination lines of a listing.
   void AddEndpointLines(const Xml_Node &path);
-  void AddValueLine(const char *label, double value);
+  // A field of the listing's record that a line shows.
+  using PathValue = std::optional<double> Qv_PathRecord::*;
+  using PathClock = std::optional<Qv_ClockRecord> Qv_PathRecord::*;
+  // "label  value" in ns; the value is also the record's `field`, when given.
+  void AddValueLine(const char *label, double value, PathValue field = nullptr);
   // AddValueLine of the number the child `child` of `path` holds; nothing when it holds none.
-  void AddChildValueLine(const Xml_Node &path, const char *child, const char *label);
+  void AddChildValueLine(const Xml_Node &path, const char *child, const char *label,
+                         PathValue field);
   void AddLevelsLine(const char *label, double value, int levels);
   // "  Data Path Delay:" with the levels of logic when they are known (levels >= 0).
   void AddDataPathDelayLine(double delay, int levels);
-  void AddClockLine(const Xml_Node &clock, const char *label);
+  void AddClockLine(const Xml_Node &clock, const char *label, PathClock field);
   // The source and destination clock lines of the detail's olSrcClk and olDestClk, when there.
   void AddClockLines(const Xml_Node &detail);
   // The first line of a listing: label, value and the equation that produced the value.
@@ -129,6 +137,21 @@ public:
   // Classifies a listed path and, when it fails its constraint or is unconstrained, hands the
   // classification to the sink's AddImprovementWizard.
   void AddImprovementWizardForPath(Xml_Node &path);
+
+  // ---- Records (transform/Records.cpp): the timing data beside the text ----
+  // A listing starts: its record is filled by the lines it writes, and handed over at its end.
+  void BeginPathRecord(const Xml_Node &path);
+  void EndPathRecord();
+  // Whether the listing being written fills a record.
+  bool Recording() const { return m_records && m_inListing; }
+  // The headline's label and value, as the record keeps them.
+  void RecordHeadline(const char *label, double value);
+  // A constraint banner starts a constraint record; it is handed over with what its listings
+  // showed when the next banner starts or the report ends.
+  void BeginConstraintRecord(const StringBase &name);
+  void EndConstraintRecord();
+  // At the end of Format(): the last constraint and the report's totals.
+  void EndRecords(bool complete);
 
   // ---- Path delay table (report/paths/DelayTable.cpp) ----
   void olDataPath(Xml_Node &element);
@@ -192,6 +215,8 @@ public:
   void olUnmetConstCnt(Xml_Node &element);
   // The "Timing Constraints" subtopic, before the first constraint.
   void OpenConstraintsSection();
+  // " <label> is <value><unit>." of the banner; the first is the constraint's best case.
+  void AddLimitLine(const char *label, double value, const char *unit);
   // Hands text to the sink in lines of at most 133 columns (80 unless wide), each broken after
   // the last blank (or else slash) that fits, so long constraint texts stay readable.
   void AddWrappedText(const StringBase &text, bool wide);
@@ -312,6 +337,18 @@ protected:
 
   // ---- Formatter state, grouped by the file that owns it ----
 
+  // Records (transform/Records.cpp): the sink's record interface, when it has one, the records
+  // being filled, and the totals so far.
+  Qv_RecordSink *m_records = nullptr;
+  bool m_inListing = false;
+  Qv_PathRecord m_pathRecord;
+  std::optional<Qv_PathData> m_pathClassification;
+  unsigned long long m_listings = 0;
+  bool m_inConstraint = false;
+  Qv_ConstraintRecord m_constraintRecord;
+  Qv_HeaderRecord m_headerRecord;
+  Qv_ReportTotals m_totals;
+
   // Report header (report/header/Header.cpp): switches it sets for every later section.
   bool m_reportMinPaths = false; // paths are grouped (setup/hold) and their labels say so
   StringBase m_architecture;     // the device family, object of delay-name links
@@ -368,6 +405,10 @@ protected:
 
 private:
   bool RunParse(const char *fileName, const char *data, size_t size, size_t chunkSize);
+  // Hands the sink the end of the records; `complete` as returned by Format() unless that
+  // fails too.
+  bool EndFormat(bool complete);
+  void IssueUnknownError();
 
   ElementNameCache m_elementNames;
   // Section elements open around the parser's position; nodes completed while none is open

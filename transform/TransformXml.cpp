@@ -112,13 +112,18 @@ bool Qv_TransformXml::RunParse(const char *fileName, const char *data, size_t si
                                size_t chunkSize) {
   m_elementNames.Clear();
   m_openSections = 0;
+  // The sink's record interface, looked for once.
+  m_records = dynamic_cast<Qv_RecordSink *>(m_display);
+  m_inListing = m_inConstraint = false;
+  m_listings = 0;
+  m_totals = Qv_ReportTotals();
   const char *reportName = m_fileName.c_str();
   try {
     if (fileName)
       parse(fileName);
     else
       parseMemory(data, size, chunkSize);
-    return true;
+    return EndFormat(true);
   } catch (const Xml_ParseException &exception) {
     Port_MsgManData::createObject(kApplication, kSourceFile, kParseExceptionLine, kRevision,
                                   m_messageHandler)
@@ -130,11 +135,28 @@ bool Qv_TransformXml::RunParse(const char *fileName, const char *data, size_t si
         .issueError("Xml Exception code %d : %s parsing file %s", exception.getCode(),
                     exception.what(), reportName);
   } catch (...) {
-    Port_MsgManData::createObject(kApplication, kSourceFile, kUnknownExceptionLine, kRevision,
-                                  m_messageHandler)
-        .issueError("Unkown error parsing file %s", reportName);
+    // A sink or handler failed: nothing more is handed to the sink.
+    IssueUnknownError();
+    return false;
   }
-  return false;
+  // The report could not be read to its end: what it held so far still ends with its totals.
+  return EndFormat(false);
+}
+
+bool Qv_TransformXml::EndFormat(bool complete) {
+  try {
+    EndRecords(complete);
+  } catch (...) {
+    IssueUnknownError();
+    return false;
+  }
+  return complete;
+}
+
+void Qv_TransformXml::IssueUnknownError() {
+  Port_MsgManData::createObject(kApplication, kSourceFile, kUnknownExceptionLine, kRevision,
+                                m_messageHandler)
+      .issueError("Unkown error parsing file %s", m_fileName.c_str());
 }
 
 void Qv_TransformXml::nodeStarted(Xml_Node element) {

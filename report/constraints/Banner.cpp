@@ -72,6 +72,7 @@ void Qv_TransformXml::olConstHead(Xml_Node &element) {
   StringBase name;
   GetChildText(element, "olConstName", name);
   m_constraintName = name;
+  BeginConstraintRecord(name);
   BeginSubtopic(name, 1, total != 0);
 
   AddText(StringBase("\n") + kEqualsRule);
@@ -91,7 +92,9 @@ void Qv_TransformXml::olConstHead(Xml_Node &element) {
   const char *itemPlural = items == 1.0 ? "" : "s";
 
   //  40 items analyzed, 3 timing errors detected. (2 setup errors, 1 hold error)
-  if (holdCheck == HoldCheck::On || (holdCheck == HoldCheck::Unstated && hold > 0)) {
+  const bool holdCounted =
+      holdCheck == HoldCheck::On || (holdCheck == HoldCheck::Unstated && hold > 0);
+  if (holdCounted) {
     AddFormattedText(" %.0f %sitem%s analyzed, %lld timing error%s detected. (%d setup error%s, "
                      "%d hold error%s)\n",
                      items, itemText.c_str(), itemPlural, total, Plural(total), setup,
@@ -101,31 +104,50 @@ void Qv_TransformXml::olConstHead(Xml_Node &element) {
     AddFormattedText(" %.0f %sitem%s analyzed, %d timing error%s detected.\n", items,
                      itemText.c_str(), itemPlural, setup, Plural(setup));
   }
+  if (m_inConstraint) {
+    Qv_ConstraintRecord &record = m_constraintRecord;
+    if (GetChildDouble(element, "olItemCnt", items))
+      record.itemsAnalyzed = items;
+    std::string noun = itemText.str();
+    while (!noun.empty() && noun.back() == ' ')
+      noun.pop_back();
+    if (!noun.empty())
+      record.itemNoun = noun;
+    record.setupErrors = setup;
+    record.holdErrors = holdCounted ? hold : 0;
+    record.timingErrors = holdCounted ? total : setup;
+    record.met = record.timingErrors == 0;
+  }
 
   //  Minimum period is  10.000ns.
   for (const LimitLine &line : kLimitLines) {
     double value;
     if (GetChildDouble(element, line.child, value))
-      AddFormattedText(" %s is %7.*f%s.\n", line.label, kPrecision, value, line.unit);
+      AddLimitLine(line.label, value, line.unit);
   }
   double offset;
-  if (GetChildDouble(element, "olMinOff", offset)) {
-    if (offset >= 0.0)
-      AddFormattedText(" Minimum allowable offset is %7.*f%s.\n", kPrecision, offset,
-                       report::kTimeUnit);
-    else
-      AddFormattedText(" Offset is %7.*f%s.\n", kPrecision, offset, report::kTimeUnit);
-  }
+  if (GetChildDouble(element, "olMinOff", offset))
+    AddLimitLine(offset >= 0.0 ? "Minimum allowable offset" : "Offset", offset, report::kTimeUnit);
   Xml_Node maxOffset;
   if (FindChild(element, "olMaxOff", maxOffset)) {
     if (GetNodeDouble(maxOffset, offset))
-      AddFormattedText(" Maximum allowable offset is %7.*f%s.\n", kPrecision, offset,
-                       report::kTimeUnit);
+      AddLimitLine("Maximum allowable offset", offset, report::kTimeUnit);
     else
       AddText(" There is no minimum offset greater than zero for this constraint.\n");
   }
 
   AddText(kDashRule);
+}
+
+//  Minimum period is  10.000ns.
+void Qv_TransformXml::AddLimitLine(const char *label, double value, const char *unit) {
+  AddFormattedText(" %s is %7.*f%s.\n", label, kPrecision, value, unit);
+  // The constraint's record takes the first: the best case its analysis achieved.
+  if (!m_inConstraint || m_constraintRecord.type)
+    return;
+  m_constraintRecord.type = label;
+  m_constraintRecord.bestCase = value;
+  m_constraintRecord.unit = unit;
 }
 
 void Qv_TransformXml::olConst(Xml_Node &element) {
@@ -165,7 +187,8 @@ void Qv_TransformXml::olUnmetConstCnt(Xml_Node &element) {
   if (!GetNodeText(element, text))
     return;
   int count = 0;
-  GetNodeInt(element, count);
+  if (GetNodeInt(element, count))
+    m_totals.constraintsNotMet = count;
 
   BeginSubtopic("Constraint compliance", 0, false);
   if (count == 0)

@@ -31,12 +31,14 @@ constexpr StatisticLine kStatisticLines[] = {
 
 void Qv_TransformXml::olSum(Xml_Node &element) {
   int errors = 0;
-  GetChildInt(element, "olErrCnt", errors);
+  if (GetChildInt(element, "olErrCnt", errors))
+    m_totals.timingErrors = errors;
   BeginSubtopic("Timing summary", 0, errors != 0);
   AddText("\n\nTiming summary:\n---------------\n");
 
   double score = 0.0;
-  GetChildDouble(element, "olScore", score);
+  if (GetChildDouble(element, "olScore", score))
+    m_totals.timingScore = score;
   // Timing errors: 3  Score: 412
   AddFormattedText("\nTiming errors: %d  Score: %.0f\n", errors, score);
 

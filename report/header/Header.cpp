@@ -45,6 +45,7 @@ bool IsPhysicalDesign(const StringBase &designFile) {
 } // namespace
 
 void Qv_TransformXml::olHead(Xml_Node &element) {
+  m_headerRecord = Qv_HeaderRecord();
   AddIndex("Timing Report Description", false);
   AddText(kDashRule);
 
@@ -65,6 +66,8 @@ void Qv_TransformXml::olHead(Xml_Node &element) {
   StringBase design;
   GetChildText(element, "olDesign", design);
   m_linksEnabled = IsPhysicalDesign(design);
+  if (!design.IsEmpty())
+    m_headerRecord.design = design.str();
   if (m_linksEnabled)
     AddLinkOrText("design", design, design);
   else
@@ -81,6 +84,8 @@ void Qv_TransformXml::olHead(Xml_Node &element) {
 
   AddText(kDashRule);
   AddText("\n");
+  if (m_records)
+    m_records->AddHeaderRecord(m_headerRecord);
 }
 
 void Qv_TransformXml::olDevInfo(Xml_Node &element) {
@@ -95,6 +100,10 @@ void Qv_TransformXml::olDevInfo(Xml_Node &element) {
   // Device,speed:             eskarb120,-2 (PRELIMINARY 1.04)
   StringBase speedGrade, speedVersion;
   GetChildText(element, "olSpeedGrade", speedGrade);
+  if (!device.IsEmpty())
+    m_headerRecord.device = device.str();
+  if (!speedGrade.IsEmpty())
+    m_headerRecord.speed = speedGrade.str();
   if (GetChildText(element, "olSpeedVer", speedVersion))
     AddFormattedText("Device,speed:             %s,%s (%s)\n", device.c_str(), speedGrade.c_str(),
                      speedVersion.c_str());
@@ -107,6 +116,8 @@ void Qv_TransformXml::olRptInfo(Xml_Node &element) {
   const char *levelName = "";
   if (GetAttribute(element, "olRptLvl", attribute))
     levelName = ReportLevelName(attribute);
+  if (*levelName)
+    m_headerRecord.reportKind = levelName;
   // Both switches only ever turn on: a later header cannot take back what an earlier one set.
   if (GetAttribute(element, "olAdvRpt", attribute) && attribute == "TRUE")
     m_advancedReport = true;

@@ -159,16 +159,29 @@ void Qv_TransformXml::AddPathDelayTable(Xml_Node &table, const char *title) {
   //     Total                                      1.250ns (0.750ns logic, 0.500ns route)
   //                                                        (60.0% logic, 40.0% route)
   AddFormattedText("    %*.*s  ---------------------------\n", rule, rule, dashes.c_str());
+  // The first data path table of a listing gives its record's split of logic and routing.
+  const bool recordSplit =
+      Recording() && std::strcmp(title, "Data Path:") == 0 && !m_pathRecord.logicDelay;
   double total = 0.0, logic = 0.0, route = 0.0;
   if (GetChildDouble(table, "olTotDel", total) && GetChildDouble(table, "olLogDel", logic) &&
-      GetChildDouble(table, "olRouteDel", route))
+      GetChildDouble(table, "olRouteDel", route)) {
     AddFormattedText("    %-*s%7.*f%s (%.*f%s logic, %.*f%s route)\n", 20 + location, "Total",
                      kPrecision, total, kUnit, kPrecision, logic, kUnit, kPrecision, route, kUnit);
+    if (recordSplit) {
+      m_pathRecord.logicDelay = logic;
+      m_pathRecord.routeDelay = route;
+    }
+  }
   double logicShare = 0.0, routeShare = 0.0;
   if (GetChildDouble(table, "olPctLog", logicShare) &&
-      GetChildDouble(table, "olPctRoute", routeShare))
+      GetChildDouble(table, "olPctRoute", routeShare)) {
     AddFormattedText("    %*s(%.1f%% logic, %.1f%% route)\n", 30 + location, " ", logicShare,
                      routeShare);
+    if (recordSplit) {
+      m_pathRecord.logicPercent = logicShare;
+      m_pathRecord.routePercent = routeShare;
+    }
+  }
 }
 
 //     SLICE_X3Y7.CLK       Tcko      (-Th)    -0.250  reg_a

@@ -75,17 +75,29 @@ void Qv_TransformXml::AddOffsetDelayLines(const Xml_Node &path) {
   static const struct {
     const char *element;
     const char *label;
-  } kSummaries[] = {{"olDataPath", "  Data Path Delay: "}, {"olClkPath", "  Clock Path Delay: "}};
+    bool data;
+  } kSummaries[] = {{"olDataPath", "  Data Path Delay: ", true},
+                    {"olClkPath", "  Clock Path Delay: ", false}};
   for (const auto &summary : kSummaries) {
     Xml_Node table;
     double delay = 0.0;
     if (!FindChild(path, summary.element, table) || !GetChildDouble(table, "olTotDel", delay))
       continue;
     int levels = 0;
-    if (GetChildInt(table, "olLogLvls", levels))
+    const bool hasLevels = GetChildInt(table, "olLogLvls", levels);
+    if (hasLevels)
       AddLevelsLine(summary.label, delay, levels);
     else
       AddValueLine(summary.label, delay);
+    if (!Recording())
+      continue;
+    if (!summary.data) {
+      m_pathRecord.clockPathDelay = delay;
+      continue;
+    }
+    m_pathRecord.dataPathDelay = delay;
+    if (hasLevels)
+      m_pathRecord.levels = levels;
   }
 }
 
@@ -98,6 +110,7 @@ void Qv_TransformXml::olUnconstOffIn(Xml_Node &path) { FormatOffsetPath(path, kU
 void Qv_TransformXml::olUnconstOffOut(Xml_Node &path) { FormatOffsetPath(path, kUnconstOffOut); }
 
 void Qv_TransformXml::FormatOffsetPath(Xml_Node &path, const OffsetListing &listing) {
+  BeginPathRecord(path);
   const bool min = IsMinOffsetPath(path);
   if (min && listing.minAlwaysGrouped)
     OpenPathSection(listing.minGroup);
@@ -138,13 +151,13 @@ void Qv_TransformXml::FormatOffsetPath(Xml_Node &path, const OffsetListing &list
   AddEndpointLine(dataPath, "  Destination: ", "olDest");
   Xml_Node clock;
   if (listing.input && FindDataPathClock(path, "olDestClk", clock))
-    AddClockLine(clock, "  Destination Clock: ");
+    AddClockLine(clock, "  Destination Clock: ", &Qv_PathRecord::destinationClock);
   else if (!listing.input && FindDataPathClock(path, "olSrcClk", clock))
-    AddClockLine(clock, "  Source Clock: ");
+    AddClockLine(clock, "  Source Clock: ", &Qv_PathRecord::sourceClock);
   // A hold offset without a duration has nothing to be measured against.
   double offset = 0.0;
   if (listing.constrained && GetChildDouble(path, "olOff", offset) && !noDuration)
-    AddValueLine("  Requirement: ", offset);
+    AddValueLine("  Requirement: ", offset, &Qv_PathRecord::requirement);
   AddOffsetDelayLines(path);
 
   //   Input Setup:          1.800ns (Guaranteed Pin-to-Pin)
@@ -155,7 +168,8 @@ void Qv_TransformXml::FormatOffsetPath(Xml_Node &path, const OffsetListing &list
     AddText("  Guaranteed Input Setup Parameter (Pin-to-Pin)\n");
   // A guaranteed hold time already includes the uncertainty.
   if (!(holdCheck && hasGuaranteed))
-    AddChildValueLine(path, "olClkUncert", "  Clock Uncertainty: ");
+    AddChildValueLine(path, "olClkUncert",
+                      "  Clock Uncertainty: ", &Qv_PathRecord::clockUncertainty);
 
   if (m_linksEnabled && (listing.constrained || !m_advancedReport))
     AddImprovementWizardForPath(path);
@@ -169,4 +183,5 @@ void Qv_TransformXml::FormatOffsetPath(Xml_Node &path, const OffsetListing &list
   if (listing.secondTableNeedsFirst ? secondTables > 0 : firstTables + secondTables > 0)
     AddText("\n");
   AddText(kDashRule);
+  EndPathRecord();
 }

@@ -15,6 +15,7 @@ bool IsSimpleMinPath(const Xml_Node &path) {
 } // namespace
 
 void Qv_TransformXml::olUnconstPath(Xml_Node &path) {
+  BeginPathRecord(path);
   const ListingStart start = OpenPathListing(path, "olTotDel");
   const bool simpleMin = IsSimpleMinPath(path);
   const bool clocked = start.detail.clocked;
@@ -42,18 +43,20 @@ void Qv_TransformXml::olUnconstPath(Xml_Node &path) {
 
   double skew = 0.0;
   if (showSkew && GetChildDouble(path, "olClkSkew", skew))
-    AddValueLine("  Clock Path Skew: ", Negated(skew));
+    AddValueLine("  Clock Path Skew: ", Negated(skew), &Qv_PathRecord::clockSkew);
 
   if (!simpleMin)
     AddClockLines(start.detail.detail);
   if (clocked)
-    AddChildValueLine(path, "olClkUncert", "  Clock Uncertainty: ");
+    AddChildValueLine(path, "olClkUncert",
+                      "  Clock Uncertainty: ", &Qv_PathRecord::clockUncertainty);
 
   if (m_linksEnabled && !m_advancedReport)
     AddImprovementWizardForPath(path);
 
   if (DispatchDescendants(path, "olDetPath") > 0)
     AddText(StringBase("\n") + kDashRule);
+  EndPathRecord();
 }
 
 void Qv_TransformXml::olRacePathRpt(Xml_Node &element) {
@@ -69,6 +72,7 @@ void Qv_TransformXml::olRacePathRpt(Xml_Node &element) {
 }
 
 void Qv_TransformXml::olRacePath(Xml_Node &path) {
+  BeginPathRecord(path);
   AddPathIndexEntry(path, "olSlack", "   to   ");
   double slack = 0.0;
   if (GetChildDouble(path, "olSlack", slack))
@@ -76,11 +80,11 @@ void Qv_TransformXml::olRacePath(Xml_Node &path) {
   AddEndpointLines(path);
   double requirement = 0.0;
   if (GetChildDouble(path, "olDelConst", requirement))
-    AddValueLine("  Requirement: ", requirement);
+    AddValueLine("  Requirement: ", requirement, &Qv_PathRecord::requirement);
 
   Xml_Node detail;
   if (!FindChild(path, "olDetPath", detail)) {
-    AddLevelsLine("  Data Path Delay: ", requirement - slack, 0);
+    AddDataPathDelayLine(requirement - slack, 0);
   } else {
     int levels = -1;
     GetChildInt(detail, "olLogLvls", levels);
@@ -92,16 +96,17 @@ void Qv_TransformXml::olRacePath(Xml_Node &path) {
   // A hold check fails when the destination clock is late, so the skew is shown as stored.
   double skew = 0.0;
   GetChildDouble(path, "olClkSkew", skew);
-  AddValueLine("  Positive Clock Path Skew: ", skew);
+  AddValueLine("  Positive Clock Path Skew: ", skew, &Qv_PathRecord::clockSkew);
 
   AddClockLines(detail);
-  AddChildValueLine(path, "olClkUncert", "  Clock Uncertainty: ");
+  AddChildValueLine(path, "olClkUncert", "  Clock Uncertainty: ", &Qv_PathRecord::clockUncertainty);
 
   if (m_linksEnabled)
     AddImprovementWizardForPath(path);
 
   DispatchDescendants(path, "olDetPath");
   AddText(StringBase("\n") + kDashRule);
+  EndPathRecord();
 }
 
 void Qv_TransformXml::AddComponentName(const StringBase &name) {
@@ -114,8 +119,11 @@ void Qv_TransformXml::AddComponentName(const StringBase &name) {
 //            0.310ns delay dout_0   to   dout_3
 void Qv_TransformXml::AddRelativeDelayLine(const Xml_Node &path) {
   double delay = 0.0;
-  if (GetChildDouble(path, "olDataDel", delay))
+  if (GetChildDouble(path, "olDataDel", delay)) {
     AddFormattedText("         %7.*f%s delay ", kPrecision, delay, kUnit);
+    if (Recording())
+      m_pathRecord.dataPathDelay = delay;
+  }
   StringBase source, destination;
   if (GetChildText(path, "olDataSrc", source))
     AddComponentName(source);
@@ -128,6 +136,7 @@ void Qv_TransformXml::AddRelativeDelayLine(const Xml_Node &path) {
 // Slack:    -0.120ns dout_3 relative to
 //            0.310ns delay dout_0   to   dout_3
 void Qv_TransformXml::olModOffOut(Xml_Node &path) {
+  BeginPathRecord(path);
   StringBase entry;
   double slack = 0.0;
   const bool hasSlack = GetChildDouble(path, "olSlack", slack);
@@ -136,10 +145,18 @@ void Qv_TransformXml::olModOffOut(Xml_Node &path) {
   StringBase destination;
   const bool hasDestination = GetChildText(path, "olDest", destination);
   entry += destination;
-  AddIndex(entry, hasSlack && slack < 0.0);
+  const bool failing = hasSlack && slack < 0.0;
+  if (Recording()) {
+    m_pathRecord.failing = failing;
+    if (hasDestination)
+      m_pathRecord.destination = destination.str();
+  }
+  AddIndex(entry, failing);
 
-  if (hasSlack)
+  if (hasSlack) {
     AddFormattedText("Slack:   %7.*f%s ", kPrecision, slack, kUnit);
+    RecordHeadline("Slack: ", slack);
+  }
   if (hasDestination)
     AddComponentName(destination);
   AddText(" relative to\n");
@@ -150,4 +167,5 @@ void Qv_TransformXml::olModOffOut(Xml_Node &path) {
 
   DispatchDescendants(path, "olDataPath");
   AddText(kDashRule);
+  EndPathRecord();
 }

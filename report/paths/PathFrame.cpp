@@ -66,6 +66,8 @@ void Qv_TransformXml::AddPathIndexEntry(const Xml_Node &path, const char *valueN
   entry += destination;
   // Only a failing slack marks the entry as an error; delays and offsets never do.
   const bool failing = hasValue && std::strcmp(valueName, "olSlack") == 0 && value < 0.0;
+  if (Recording())
+    m_pathRecord.failing = failing;
   AddIndex(entry, failing);
 }
 
@@ -82,9 +84,20 @@ void Qv_TransformXml::AddEndpointLine(const Xml_Node &parent, const char *label,
   else
     AddText(name);
   StringBase belType;
-  if (GetAttribute(child, "BELType", belType))
+  const bool hasType = GetAttribute(child, "BELType", belType);
+  if (hasType)
     AddFormattedText(" (%s)", belType.c_str());
   AddText("\n");
+  if (!Recording())
+    return;
+  const bool source = std::strcmp(childName, "olSrc") == 0;
+  (source ? m_pathRecord.source : m_pathRecord.destination) = name.str();
+  std::optional<std::string> &kind =
+      source ? m_pathRecord.sourceKind : m_pathRecord.destinationKind;
+  if (hasType)
+    kind = belType.str();
+  else
+    kind.reset();
 }
 
 void Qv_TransformXml::AddEndpointLines(const Xml_Node &path) {
@@ -93,15 +106,17 @@ void Qv_TransformXml::AddEndpointLines(const Xml_Node &path) {
 }
 
 //   Requirement:          5.000ns
-void Qv_TransformXml::AddValueLine(const char *label, double value) {
+void Qv_TransformXml::AddValueLine(const char *label, double value, PathValue field) {
   AddFormattedText("%-*s%.*f%s\n", kLabelWidth, label, kPrecision, value, kUnit);
+  if (field && Recording())
+    m_pathRecord.*field = value;
 }
 
-void Qv_TransformXml::AddChildValueLine(const Xml_Node &path, const char *child,
-                                        const char *label) {
+void Qv_TransformXml::AddChildValueLine(const Xml_Node &path, const char *child, const char *label,
+                                        PathValue field) {
   double value = 0.0;
   if (GetChildDouble(path, child, value))
-    AddValueLine(label, value);
+    AddValueLine(label, value, field);
 }
 
 //   Data Path Delay:      5.100ns (Levels of Logic = 3)
@@ -115,40 +130,56 @@ void Qv_TransformXml::AddDataPathDelayLine(double delay, int levels) {
     AddLevelsLine("  Data Path Delay: ", delay, levels);
   else
     AddValueLine("  Data Path Delay: ", delay);
+  if (!Recording())
+    return;
+  m_pathRecord.dataPathDelay = delay;
+  if (levels >= 0)
+    m_pathRecord.levels = levels;
 }
 
 //   Source Clock:         clk rising at 0.000ns (local)
-void Qv_TransformXml::AddClockLine(const Xml_Node &clock, const char *label) {
+void Qv_TransformXml::AddClockLine(const Xml_Node &clock, const char *label, PathClock field) {
   StringBase name;
   GetNodeText(clock, name);
   AddFormattedText("%-*s%s", kLabelWidth, label, name.c_str());
+  Qv_ClockRecord record;
   StringBase edge;
-  if (GetAttribute(clock, "olEdge", edge))
+  if (GetAttribute(clock, "olEdge", edge)) {
+    record.edge = edge == "olRising" ? "rising" : "falling";
     AddText(edge == "olRising" ? " rising" : " falling");
+  }
   double arrival = 0.0;
-  if (GetAttributeDouble(clock, "olArriveTime", arrival))
+  if (GetAttributeDouble(clock, "olArriveTime", arrival)) {
     AddFormattedText(" at %.*f%s", kPrecision, arrival, kUnit);
+    record.time = arrival;
+  }
   StringBase resource;
   if (GetAttribute(clock, "olClkRes", resource))
     AddFormattedText(" (%s)", resource.c_str());
   AddText("\n");
+  if (!Recording())
+    return;
+  record.name = name.str();
+  m_pathRecord.*field = std::move(record);
 }
 
 void Qv_TransformXml::AddClockLines(const Xml_Node &detail) {
   Xml_Node clock;
   if (FindChild(detail, "olSrcClk", clock))
-    AddClockLine(clock, "  Source Clock: ");
+    AddClockLine(clock, "  Source Clock: ", &Qv_PathRecord::sourceClock);
   if (FindChild(detail, "olDestClk", clock))
-    AddClockLine(clock, "  Destination Clock: ");
+    AddClockLine(clock, "  Destination Clock: ", &Qv_PathRecord::destinationClock);
 }
 
 // Slack:                  -0.250ns (requirement - (data path - clock path skew + uncertainty))
 void Qv_TransformXml::AddHeadline(const char *label, double value, const StringBase &equation) {
   AddFormattedText("%-*s%.*f%s %s\n", kLabelWidth, label, kPrecision, value, kUnit,
                    equation.c_str());
+  RecordHeadline(label, value);
 }
 
 void Qv_TransformXml::olConstPath(Xml_Node &path) {
+  BeginPathRecord(path);
   const ListingStart start = OpenPathListing(path, "olSlack");
   const bool clocked = start.detail.clocked;
 
@@ -170,7 +201,7 @@ void Qv_TransformXml::olConstPath(Xml_Node &path) {
 
   double requirement = 0.0;
   if (GetChildDouble(path, "olDelConst", requirement))
-    AddValueLine("  Requirement: ", requirement);
+    AddValueLine("  Requirement: ", requirement, &Qv_PathRecord::requirement);
 
   double delay = 0.0;
   if (!GetChildDouble(path, "olTotPathDel", delay))
@@ -180,11 +211,12 @@ void Qv_TransformXml::olConstPath(Xml_Node &path) {
   double skew = 0.0;
   GetChildDouble(path, "olClkSkew", skew);
   if (showSkew)
-    AddValueLine("  Clock Path Skew: ", Negated(skew));
+    AddValueLine("  Clock Path Skew: ", Negated(skew), &Qv_PathRecord::clockSkew);
 
   AddClockLines(start.detail.detail);
   if (clocked)
-    AddChildValueLine(path, "olClkUncert", "  Clock Uncertainty: ");
+    AddChildValueLine(path, "olClkUncert",
+                      "  Clock Uncertainty: ", &Qv_PathRecord::clockUncertainty);
 
   if (m_linksEnabled)
     AddImprovementWizardForPath(path);
@@ -192,6 +224,7 @@ void Qv_TransformXml::olConstPath(Xml_Node &path) {
   if (DispatchDescendants(path, "olDetPath") > 0)
     AddText("\n");
   AddText(kDashRule);
+  EndPathRecord();
 }
 
 void Qv_TransformXml::olPathRptBanner(Xml_Node &element) {
@@ -211,7 +244,14 @@ void Qv_TransformXml::AddImprovementWizardForPath(Xml_Node &path) {
   }
   if (!record || !m_display)
     return;
+  // The listing as read so far goes with the classification, for a sink that explains it.
+  if (Recording()) {
+    record->m_listing.reset(new Qv_PathRecord(m_pathRecord));
+    record->m_listing->classification = nullptr;
+  }
   // From here the handle owns the record; a sink that copied it keeps it alive.
   const Qv_PathData handle(record.release());
+  if (Recording())
+    m_pathClassification = handle;
   m_display->AddImprovementWizard(handle);
 }

@@ -58,6 +58,13 @@ expect_line "index entries: $(count '"call":"AddIndex"'), with timing errors: $(
 expect_line "paths to improve: $(count '"call":"AddImprovementWizard"')"
 expect_line "report text: $(wc -c <"$golden") bytes, $(wc -l <"$golden") lines"
 expect_line "  ! Timing summary"
+# The record interface: the demo's worst path, from its path records.
+"$work/consumer/worst-paths" "$demo" 3 >"$work/worst"
+grep -qxF "6 paths listed, 3 failing, worst slack -0.318ns" "$work/worst" ||
+  { cat "$work/worst"; fail "worst-paths names the wrong totals"; }
+[ "$(sed -n 2p "$work/worst" | awk '{print $1, $2, $4}')" = "-0.318ns lantern/phase_acc_7 lantern/glow_q" ] ||
+  { cat "$work/worst"; fail "worst-paths names the wrong worst path"; }
+[ "$(wc -l <"$work/worst")" -eq 4 ] || { cat "$work/worst"; fail "worst-paths lists more than asked"; }
 if "$work/consumer/report-outline" "$work/missing.xml" >/dev/null 2>"$work/error"; then
   fail "the consumer succeeded on a missing file"
 fi
