@@ -30,7 +30,9 @@ public:
   // Starts a temporary file beside `path`; false, with `error` set, when it cannot be created.
   // A `path` that exists and is not a regular file (a device such as /dev/stdout, a named pipe)
   // is written directly: it cannot be replaced, and a file renamed over it would destroy it.
-  // For a symbolic link, the file it points to is replaced and the link kept.
+  // For a symbolic link, the file it points to is replaced, or created if it does not exist
+  // yet, and the link kept. Until Finish, a signal that ends the program deletes the temporary
+  // file (SIGKILL excepted, which cannot be caught).
   bool OpenReplacing(const std::string &path, std::string &error);
 
   void Write(const char *data, size_t size) {
@@ -49,9 +51,9 @@ public:
     if (m_writeError)
       throw WriteError(m_writeError);
   }
-  // Flushes; for a file, replaces the target with the temporary file when `keep` (and
-  // everything was written), otherwise deletes the temporary file. False, with `error` set,
-  // when writing failed.
+  // Flushes and closes (standard output too); for a file, replaces the target with the
+  // temporary file when `keep` (and everything was written), otherwise deletes the temporary
+  // file. False, with `error` set, when writing failed.
   bool Finish(bool keep, std::string &error);
 
 private:

@@ -2,9 +2,13 @@
 // (outputs/Formats.cpp): the plain-text report, sink events, an HTML page, advice on its paths.
 // Exit codes: 0 formatted, 1 the report could not be read, parsed or written, 2 wrong usage.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <fcntl.h>
 #include <memory>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,6 +94,107 @@ std::string Usage() {
   return usage + kUsageEnd;
 }
 
+// The length of the character at `at` when it can go to a terminal as it is; 0 for a byte to
+// escape: a control character (C0, DEL, or C1 encoded as UTF-8), or a byte that is not part of
+// valid UTF-8 (a terminal set to Latin-1 reads 0x80 to 0x9f as C1 controls).
+size_t PrintableLength(const std::string &text, size_t at) {
+  const unsigned char lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x20 || lead == 0x7f)
+    return 0;
+  if (lead < 0x80)
+    return 1;
+  size_t length;
+  unsigned long code;
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+    code = lead & 0x1f;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    code = lead & 0x0f;
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() - at < length)
+    return 0;
+  for (size_t i = 1; i < length; ++i) {
+    const unsigned char next = static_cast<unsigned char>(text[at + i]);
+    if ((next & 0xc0) != 0x80)
+      return 0;
+    code = code << 6 | (next & 0x3f);
+  }
+  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+  const bool surrogate = code >= 0xd800 && code <= 0xdfff;
+  const bool c1 = code <= 0x9f;
+  return overlong || surrogate || c1 || code > 0x10ffff ? 0 : length;
+}
+
+// A line for the terminal that shows the program's messages. Control characters in a file name
+// (or in the library's message that holds one) would move the cursor, recolour or retitle the
+// terminal, or forge a line of their own. Each run of them is written as a shell reads it back,
+// $'\033' with C escapes, the way ls quotes such names; all else, non-ASCII letters included,
+// is left as it is.
+std::string Printable(const std::string &text) {
+  std::string printable;
+  bool quoting = false;
+  for (size_t at = 0; at < text.size();) {
+    if (const size_t length = PrintableLength(text, at)) {
+      if (quoting)
+        printable += '\'';
+      quoting = false;
+      printable.append(text, at, length);
+      at += length;
+      continue;
+    }
+    if (!quoting)
+      printable += "$'";
+    quoting = true;
+    const unsigned char byte = static_cast<unsigned char>(text[at++]);
+    static const char kNamed[] = "abtnvfr"; // \a (7) to \r (13)
+    char escape[8];
+    if (byte >= 7 && byte <= 13)
+      std::snprintf(escape, sizeof escape, "\\%c", kNamed[byte - 7]);
+    else
+      std::snprintf(escape, sizeof escape, "\\%03o", byte);
+    printable += escape;
+  }
+  if (quoting)
+    printable += '\'';
+  return printable;
+}
+
+// One message of the program on standard error. A failure to write it changes nothing: there is
+// nowhere left to report it, and the exit status already tells.
+void Complain(const std::string &message) {
+  std::fprintf(stderr, "qv-report: %s\n", Printable(message).c_str());
+}
+
+// Writes the text of --help or --version: 0, or 1 with a message when standard output cannot
+// take it (a full disk, a closed descriptor, a reader gone), as for a report.
+int WriteStandardOutput(const std::string &text) {
+  OutputFile out;
+  out.OpenStandardOutput();
+  out.Write(text);
+  std::string error;
+  if (out.Finish(true, error))
+    return kExitFormatted;
+  Complain("cannot write standard output: " + error);
+  return kExitFailed;
+}
+
+// A standard stream the caller closed (`>&-`) would leave its descriptor to the next file
+// opened, the temporary report file say, and what is meant for that stream (the progress bar,
+// messages) would end up in the report. /dev/null holds the place, opened for the direction the
+// stream is not used in, so that using the stream still fails as on a closed one (EBADF).
+void HoldClosedStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF &&
+        ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY) != fd)
+      return;
+}
+
 // The names of the formats as a sentence lists them: "a, b, c or d".
 std::string FormatNames() {
   const std::vector<OutputFormat> &formats = OutputFormats();
@@ -138,7 +243,7 @@ public:
       return;
     if (m_progress)
       m_progress->Clear();
-    std::fprintf(stderr, "qv-report: %s\n", message.text.c_str());
+    Complain(message.text.c_str());
   }
 
 private:
@@ -146,8 +251,10 @@ private:
   ProgressBar *m_progress = nullptr;
 };
 
+// The usage text goes to standard error with the message; exit 2 even if it cannot be written.
 int UsageError(const std::string &message) {
-  std::fprintf(stderr, "qv-report: %s\n%s", message.c_str(), Usage().c_str());
+  Complain(message);
+  std::fputs(Usage().c_str(), stderr);
   return kExitUsage;
 }
 
@@ -170,13 +277,11 @@ int ParseArguments(int argc, char **argv, Arguments &arguments, bool &done) {
     } else if (argument == "--") {
       noMoreOptions = true;
     } else if (argument == "-h" || argument == "--help") {
-      std::fputs(Usage().c_str(), stdout);
       done = true;
-      return kExitFormatted;
+      return WriteStandardOutput(Usage());
     } else if (argument == "--version") {
-      std::printf("qv-report %s\n", QV_REPORT_VERSION);
       done = true;
-      return kExitFormatted;
+      return WriteStandardOutput(std::string("qv-report ") + QV_REPORT_VERSION + "\n");
     } else if (argument == "--format") {
       if (!value(arguments.format))
         return UsageError("--format needs a value");
@@ -223,9 +328,7 @@ bool WantsProgress(const Arguments &arguments) {
          static_cast<unsigned long long>(status.st_size) > kProgressThreshold;
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
+int Run(int argc, char **argv) {
   Arguments arguments;
   bool done = false;
   const int parsed = ParseArguments(argc, argv, arguments, done);
@@ -236,8 +339,7 @@ int main(int argc, char **argv) {
   if (arguments.output.empty()) {
     out.OpenStandardOutput();
   } else if (!out.OpenReplacing(arguments.output, error)) {
-    std::fprintf(stderr, "qv-report: cannot write %s: %s\n", arguments.output.c_str(),
-                 error.c_str());
+    Complain("cannot write " + arguments.output + ": " + error);
     return kExitFailed;
   }
 
@@ -255,10 +357,27 @@ int main(int argc, char **argv) {
   }
   sink->Finish(formatted);
   if (!out.Finish(formatted, error)) {
-    std::fprintf(stderr, "qv-report: cannot write %s: %s\n",
-                 arguments.output.empty() ? "standard output" : arguments.output.c_str(),
-                 error.c_str());
+    Complain("cannot write " +
+             (arguments.output.empty() ? std::string("standard output") : arguments.output) + ": " +
+             error);
     return kExitFailed;
   }
   return formatted ? kExitFormatted : kExitFailed;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  HoldClosedStandardStreams();
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc &) {
+    // Memory ran out outside the formatting, which reports its own failures. The way here
+    // deleted the temporary file, which an exception escaping main would have left.
+    Complain("out of memory");
+    return kExitFailed;
+  } catch (const std::exception &exception) {
+    Complain(exception.what());
+    return kExitFailed;
+  }
 }

@@ -2,13 +2,18 @@
 #include "TestFiles.h"
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -40,17 +45,18 @@ protected:
     return Path(name);
   }
 
-  CliRun Execute(const std::string &arguments) const {
+  // `redirections` come last, so they can replace those of standard output and error.
+  CliRun Execute(const std::string &arguments, const std::string &redirections = "") const {
     const std::string command = "'" + m_cli + "' " + arguments + " >'" + Path("stdout") + "' 2>'" +
-                                Path("stderr") + "' </dev/null";
+                                Path("stderr") + "' </dev/null " + redirections;
     const int status = std::system(command.c_str());
     return CliRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(Path("stdout")),
                   ReadFile(Path("stderr"))};
   }
 
-  std::vector<std::string> Files() const {
+  std::vector<std::string> Files(const std::string &subdirectory = "") const {
     std::vector<std::string> names;
-    DIR *dir = opendir(m_dir.c_str());
+    DIR *dir = opendir(subdirectory.empty() ? m_dir.c_str() : Path(subdirectory).c_str());
     while (dirent *entry = readdir(dir)) {
       const std::string name = entry->d_name;
       if (name != "." && name != ".." && name != "stdout" && name != "stderr")
@@ -155,16 +161,41 @@ TEST_F(Cli, AFailingWriterExitsOneWithAMessageInEveryFormat) {
   }
 }
 
-TEST_F(Cli, HelpAndVersionExitZero) {
-  EXPECT_EQ(0, Execute("--help").exitCode);
-  CliRun version = Execute("--version");
-  EXPECT_EQ(0, version.exitCode);
-  EXPECT_EQ(0u, version.out.find("qv-report "));
+// Whatever the program writes, a failure to write it is exit 1 and a message; the usage text of
+// a usage error goes to standard error and keeps exit 2 even when that fails.
+TEST_F(Cli, AnOutputThatCannotBeWrittenIsExitOneForHelpAndVersionToo) {
+  const std::string report = Report("r.xml", kTwoLines);
+  struct Case {
+    std::string arguments;
+    std::string redirections;
+    int exitCode;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"--version", "", 0, ""},
+      {"--help", ">/dev/full", 1,
+       "qv-report: cannot write standard output: No space left on device\n"},
+      {"--version", ">&-", 1, "qv-report: cannot write standard output: Bad file descriptor\n"},
+      {report, ">&-", 1, "qv-report: cannot write standard output: Bad file descriptor\n"},
+      {"--bogus", "2>&-", 2, ""},
+      {"--bogus", "2>/dev/full", 2, ""},
+  };
+  for (const Case &c : cases) {
+    WriteFile(Path("stderr"), "");
+    const CliRun run = Execute(c.arguments, c.redirections);
+    EXPECT_EQ(c.exitCode, run.exitCode) << c.arguments << " " << c.redirections;
+    EXPECT_EQ(c.err, run.err) << c.arguments << " " << c.redirections;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(0u, run.out.find("qv-report ")) << c.arguments;
+    }
+  }
 }
 
 TEST_F(Cli, OutputReplacesTheFileOnlyWhenTheWholeReportWasFormatted) {
   const std::string target = Path("out.txt");
   WriteFile(target, "previous\n");
+  // The file's permissions are kept; a set-ID or sticky bit is not handed on to new content.
+  ASSERT_EQ(0, chmod(target.c_str(), 07640));
   CliRun failed = Execute("-o '" + target + "' " + Report("bad.xml", "<olReport><olHead>"));
   EXPECT_EQ(1, failed.exitCode);
   EXPECT_EQ("previous\n", ReadFile(target));
@@ -174,6 +205,9 @@ TEST_F(Cli, OutputReplacesTheFileOnlyWhenTheWholeReportWasFormatted) {
   EXPECT_EQ(0, done.exitCode);
   EXPECT_EQ("", done.out);
   EXPECT_EQ(std::vector<std::string>({"bad.xml", "good.xml", "out.txt"}), Files());
+  struct stat status;
+  ASSERT_EQ(0, stat(target.c_str(), &status));
+  EXPECT_EQ(0640u, status.st_mode & 07777);
 }
 
 // A device or pipe is written as it is: a temporary renamed over it would replace it (over
@@ -200,11 +234,116 @@ TEST_F(Cli, OutputToAPipeWritesThroughItAndLeavesItInPlace) {
   EXPECT_NE(std::string::npos, directory.err.find("cannot write"));
 }
 
-TEST_F(Cli, AnUnwritableOutputExitsOne) {
-  CliRun run =
-      Execute("-o '" + Path("no/such/dir/out.txt") + "' " + Report("r.xml", "<olReport/>"));
-  EXPECT_EQ(1, run.exitCode);
-  EXPECT_NE(std::string::npos, run.err.find("cannot write"));
+// A dangling link names the file to create: through a chain of links, each relative to its own
+// directory, and only once the whole report was formatted.
+TEST_F(Cli, OutputThroughADanglingLinkCreatesItsTargetOnlyForAWholeReport) {
+  ASSERT_EQ(0, mkdir(Path("sub").c_str(), 0700));
+  ASSERT_EQ(0, symlink("sub/hop", Path("out.txt").c_str()));
+  ASSERT_EQ(0, symlink("final.txt", Path("sub/hop").c_str()));
+  const CliRun failed =
+      Execute("-o '" + Path("out.txt") + "' " + Report("bad.xml", "<olReport><olHead>"));
+  EXPECT_EQ(1, failed.exitCode);
+  EXPECT_EQ(std::vector<std::string>({"hop"}), Files("sub"));
+
+  const std::string report = Report("two.xml", kTwoLines);
+  const CliRun done = Execute("-o '" + Path("out.txt") + "' '" + report + "'");
+  EXPECT_EQ(0, done.exitCode) << done.err;
+  EXPECT_EQ(Execute("'" + report + "'").out, ReadFile(Path("sub/final.txt")));
+  EXPECT_EQ(std::vector<std::string>({"final.txt", "hop"}), Files("sub"));
+  struct stat status;
+  ASSERT_EQ(0, lstat(Path("out.txt").c_str(), &status));
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+}
+
+// Every signal that ends the run deletes the temporary file, and the run ends by that signal.
+// SIGPIPE does not end it: a closed pipe is reported as a failed write instead.
+TEST_F(Cli, ASignalThatEndsTheRunDeletesTheTemporaryFileAndCreatesNothing) {
+  ASSERT_EQ(0, mkdir(Path("sub").c_str(), 0700));
+  ASSERT_EQ(0, symlink("sub/final.txt", Path("out.txt").c_str()));
+  const std::string target = Path("out.txt");
+  const char *const argv[] = {m_cli.c_str(), "-o", target.c_str(), "/dev/stdin", nullptr};
+  const char start[] = "<olReport><olPathRptBanner>line one\n</olPathRptBanner>";
+  const int signals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM, SIGTERM,
+                         SIGXCPU, SIGXFSZ, SIGIO,   SIGVTALRM, SIGPROF, SIGPIPE};
+  // Our end of the pipe must not kill the test should the program be gone.
+  void (*const previousPipeAction)(int) = std::signal(SIGPIPE, SIG_IGN);
+  for (const int signal : signals) {
+    int input[2];
+    ASSERT_EQ(0, pipe(input));
+    const pid_t pid = fork();
+    ASSERT_LE(0, pid);
+    if (pid == 0) {
+      dup2(input[0], STDIN_FILENO);
+      close(input[0]);
+      close(input[1]);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+      const struct rlimit noCore = {0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      for (const int each : signals)
+        std::signal(each, SIG_DFL);
+      execv(argv[0], const_cast<char *const *>(argv));
+      _exit(127);
+    }
+    close(input[0]);
+    EXPECT_EQ(static_cast<ssize_t>(sizeof start - 1), write(input[1], start, sizeof start - 1));
+    // The program is mid-report once its temporary file is there.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Files("sub").empty() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(1u, Files("sub").size()) << strsignal(signal);
+    kill(pid, Files("sub").empty() ? SIGKILL : signal);
+    if (signal == SIGPIPE)
+      close(input[1]); // the report breaks off
+    int status = 0;
+    ASSERT_EQ(pid, waitpid(pid, &status, 0));
+    if (signal == SIGPIPE) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    } else {
+      close(input[1]);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << strsignal(signal);
+    }
+    EXPECT_EQ(std::vector<std::string>(), Files("sub")) << strsignal(signal);
+  }
+  std::signal(SIGPIPE, previousPipeAction);
+  EXPECT_EQ(std::vector<std::string>({"out.txt", "sub"}), Files());
+}
+
+// An output that cannot be created, or a report that cannot be read, is exit 1 and a message
+// naming it. Control characters in the name would drive the terminal that shows the message;
+// they are escaped as a shell writes them, in the program's messages and the library's alike.
+TEST_F(Cli, ControlCharactersInFileNamesReachMessagesEscaped) {
+  const struct {
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"caf\xc3\xa9 \xe2\x82\xac.xml", "caf\xc3\xa9 \xe2\x82\xac.xml"},
+      {"\033[2J\033]0;owned\a.xml", "$'\\033'[2J$'\\033']0;owned$'\\a'.xml"},
+      {"tab\there.xml", "tab$'\\t'here.xml"},
+      {"c1\xc2\x9b-del\x7f.xml", "c1$'\\302\\233'-del$'\\177'.xml"},
+      {"latin1\xe9\xff.xml", "latin1$'\\351\\377'.xml"},
+      {"two\r\nlines.xml", "two$'\\r\\n'lines.xml"},
+  };
+  const std::string report = Report("r.xml", kTwoLines);
+  for (const auto &c : cases) {
+    const CliRun output = Execute("-o '" + Path("no/" + c.name) + "' '" + report + "'");
+    EXPECT_EQ(1, output.exitCode) << c.shown;
+    EXPECT_EQ("qv-report: cannot write " + m_dir + "/no/" + c.shown +
+                  ": No such file or directory\n",
+              output.err);
+    const CliRun input = Execute("'" + Path(c.name) + "'");
+    EXPECT_EQ(1, input.exitCode) << c.shown;
+    // The library writes a line break in a name as a space.
+    if (c.name.find_first_of("\r\n") == std::string::npos) {
+      EXPECT_EQ("qv-report: Xml Exception code 2 : No such file or directory parsing file " +
+                    m_dir + "/" + c.shown + "\n",
+                input.err);
+    }
+  }
 }
 
 TEST_F(Cli, EventsAreJsonLinesOfEverySinkCall) {
@@ -378,16 +517,25 @@ TEST_F(Cli, ProgressGoesToStandardErrorOnlyAndIsErasedAtTheEnd) {
   const size_t half = LongReport().size() / 2;
   WriteFile(Path("first.part"), LongReport().substr(0, half));
   WriteFile(Path("second.part"), LongReport().substr(half));
+  const std::string slowly = "{ cat '" + Path("first.part") + "'; sleep 0.6; cat '" +
+                             Path("second.part") + "'; } | '" + m_cli + "' --progress ";
   const std::string command =
-      "{ cat '" + Path("first.part") + "'; sleep 0.6; cat '" + Path("second.part") + "'; } | '" +
-      m_cli + "' --progress /dev/stdin >'" + Path("stdout") + "' 2>'" + Path("stderr") + "'";
+      slowly + "/dev/stdin >'" + Path("stdout") + "' 2>'" + Path("stderr") + "'";
   ASSERT_EQ(0, std::system(command.c_str()));
-  EXPECT_EQ(plain.out, ReadFile(Path("stdout")));
+  // Not EXPECT_EQ: on a mismatch, gtest's diff of two 2 MB texts would take gigabytes.
+  EXPECT_TRUE(plain.out == ReadFile(Path("stdout")));
   const std::string drawn = ReadFile(Path("stderr"));
   EXPECT_EQ(0u, drawn.find('\r')) << drawn;
   EXPECT_NE(std::string::npos, drawn.find(" MiB read  ")) << drawn;
   ASSERT_GE(drawn.size(), 4u);
   EXPECT_EQ("\r\033[K", drawn.substr(drawn.size() - 4));
+
+  // Standard error closed: the bar goes nowhere, not into the report file that would otherwise
+  // be given its descriptor.
+  ASSERT_EQ(0, std::system((slowly + "-o '" + Path("out.txt") + "' /dev/stdin 2>&-").c_str()));
+  const std::string written = ReadFile(Path("out.txt"));
+  EXPECT_EQ(std::string::npos, written.find(" MiB read  "));
+  EXPECT_TRUE(plain.out == written);
 }
 
 } // namespace
