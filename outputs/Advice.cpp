@@ -9,81 +9,6 @@
 namespace {
 
 // ---------------------------------------------------------------------------------------------
-// Reading the listing
-
-std::string Trim(const std::string &text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos)
-    return std::string();
-  const size_t last = text.find_last_not_of(" \r");
-  return text.substr(first, last - first + 1);
-}
-
-// The first blank-separated word of the text.
-std::string FirstWord(const std::string &text) {
-  const std::string trimmed = Trim(text);
-  return trimmed.substr(0, trimmed.find(' '));
-}
-
-// Fills source and destination from an index entry when the listing had no end-point lines:
-// "  0.734ns wick_in   to   lantern/wick_sync_0", or value and destination alone.
-void EndPointsFromEntry(PathFacts &facts) {
-  std::string names = Trim(facts.entry);
-  const size_t unit = names.find("ns ");
-  if (unit != std::string::npos && unit < 16)
-    names = Trim(names.substr(unit + 3));
-  for (const char *separator : {"   to   ", "   before   "}) {
-    const size_t at = names.find(separator);
-    if (at != std::string::npos) {
-      facts.source = Trim(names.substr(0, at));
-      facts.destination = Trim(names.substr(at + std::strlen(separator)));
-      return;
-    }
-  }
-  facts.destination = names;
-}
-
-// The header lines a listing may show, and the fact each one gives: the line's figure (its first
-// word, "4.000ns") or, for names, all of it.
-struct HeaderLine {
-  const char *label;
-  std::string PathFacts::*fact;
-  bool figure;
-};
-const HeaderLine kHeaderLabels[] = {
-    {"Source", &PathFacts::source, false},
-    {"Destination", &PathFacts::destination, false},
-    {"Requirement", &PathFacts::requirement, true},
-    {"Data Path Delay", &PathFacts::dataPathDelay, true},
-    {"Clock Path Skew", &PathFacts::skew, true},
-    {"Positive Clock Path Skew", &PathFacts::skew, true},
-    {"Clock Uncertainty", &PathFacts::uncertainty, true},
-    {"Source Clock", &PathFacts::sourceClock, false},
-    {"Destination Clock", &PathFacts::destinationClock, false},
-};
-
-// One line of a path listing's head. The first line after the index entry is the headline.
-void ReadHeaderLine(PathFacts &facts, const std::string &line, bool headline) {
-  const size_t colon = line.find(':');
-  if (colon == std::string::npos)
-    return;
-  const std::string label = Trim(line.substr(0, colon));
-  const std::string rest = line.substr(colon + 1);
-  if (headline) {
-    //   Slack (setup path):     -0.318ns (requirement - ...)
-    facts.measure = label;
-    facts.value = FirstWord(rest);
-    return;
-  }
-  for (const HeaderLine &header : kHeaderLabels) {
-    if (label == header.label) {
-      facts.*header.fact = header.figure ? FirstWord(rest) : Trim(rest);
-      return;
-    }
-  }
-}
-
-// ---------------------------------------------------------------------------------------------
 // The advice table
 
 using Figures = std::vector<std::pair<const char *, std::string>>;
@@ -328,60 +253,44 @@ bool Fill(const char *text, const Figures &figures, std::string &sentence) {
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// PathWatcher
+// The facts of a listing
 
-void PathWatcher::Subtopic(const StringBase &title, int level) {
-  m_line.clear();
-  m_linesLeft = 0;
-  if (level == 1) {
-    // The hold-violation subtopic of a constraint is titled after it.
-    static const std::string kHoldPrefix = "Hold Violations: ";
-    m_facts.constraint = title.str();
-    if (m_facts.constraint.compare(0, kHoldPrefix.size(), kHoldPrefix) == 0)
-      m_facts.constraint.erase(0, kHoldPrefix.size());
-    m_facts.group.clear();
-  } else if (level == 2) {
-    m_facts.group = title.str();
-  } else if (level == 0) {
-    m_facts.constraint.clear();
-    m_facts.group.clear();
+namespace {
+
+// A figure as the listing prints it.
+std::string Printed(const std::optional<double> &value) {
+  if (!value)
+    return std::string();
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3fns", *value);
+  return text;
+}
+
+// An end point as the listing names it: "src_q (FF)".
+std::string EndPoint(const std::optional<std::string> &name,
+                     const std::optional<std::string> &kind) {
+  if (!name)
+    return std::string();
+  return kind ? *name + " (" + *kind + ")" : *name;
+}
+
+} // namespace
+
+PathFacts FactsOf(const Qv_PathData &path) {
+  PathFacts facts;
+  Qv_PathRecord listing;
+  if (!path.GetPathRecord(listing))
+    return facts;
+  facts.constraint = listing.constraint.value_or(std::string());
+  if (listing.headline && listing.value) {
+    facts.measure = *listing.headline;
+    facts.value = Printed(listing.value);
   }
-}
-
-void PathWatcher::Index(const StringBase &text, bool flag) {
-  m_line.clear();
-  PathFacts next;
-  next.constraint = std::move(m_facts.constraint);
-  next.group = std::move(m_facts.group);
-  next.entry = text.str();
-  next.failing = flag;
-  m_facts = std::move(next);
-  m_linesLeft = kHeaderLines;
-}
-
-void PathWatcher::Text(const char *data, size_t size) {
-  while (m_linesLeft > 0 && size > 0) {
-    const char *newline = static_cast<const char *>(std::memchr(data, '\n', size));
-    const size_t length = newline ? static_cast<size_t>(newline - data) : size;
-    if (m_line.size() < kLineBytes)
-      m_line.append(data, std::min(length, kLineBytes - m_line.size()));
-    if (!newline)
-      return;
-    ReadHeaderLine(m_facts, m_line, m_linesLeft == kHeaderLines);
-    m_line.clear();
-    --m_linesLeft;
-    data += length + 1;
-    size -= length + 1;
-  }
-}
-
-PathFacts PathWatcher::Facts() const {
-  PathFacts facts = m_facts;
-  // The classification comes after the header lines, so a line still open is one of them.
-  if (m_linesLeft > 0 && !m_line.empty())
-    ReadHeaderLine(facts, m_line, m_linesLeft == kHeaderLines);
-  if (facts.source.empty() && facts.destination.empty())
-    EndPointsFromEntry(facts);
+  facts.source = EndPoint(listing.source, listing.sourceKind);
+  facts.destination = EndPoint(listing.destination, listing.destinationKind);
+  facts.requirement = Printed(listing.requirement);
+  facts.skew = Printed(listing.clockSkew);
+  facts.uncertainty = Printed(listing.clockUncertainty);
   return facts;
 }
 
@@ -392,8 +301,6 @@ Advice BuildAdvice(const Qv_PathData &path, const PathFacts &facts) {
   Advice advice;
   if (!facts.measure.empty() && !facts.value.empty())
     advice.heading = facts.measure + " " + facts.value;
-  else
-    advice.heading = Trim(facts.entry);
   advice.constraint = facts.constraint;
   advice.source = facts.source;
   advice.destination = facts.destination;
@@ -432,7 +339,7 @@ const char kNoAdvice[] = "No path of this report was classified for advice: it l
 
 void AdviceSink::AddImprovementWizard(const Qv_PathData &path) {
   m_text.clear();
-  AppendAdviceText(m_text, ++m_paths, BuildAdvice(path, m_watcher.Facts()));
+  AppendAdviceText(m_text, ++m_paths, BuildAdvice(path, FactsOf(path)));
   m_out.Write(m_text);
   // Stop the formatting at the first failed write rather than advise nobody on the rest.
   m_out.CheckWritten();

@@ -42,7 +42,3 @@ private:
   OutputFile &m_out;
   std::string m_line;
 };
-
-// The JSON object describing a classified path: its set flags by name in declared order, the two
-// percentages, and the cross-clock, high-net-delay and high-fanout records (null when absent).
-void AppendJsonPath(std::string &out, const Qv_PathData &path);

@@ -1,21 +1,29 @@
 #include "Formats.h"
 
 #include "Advice.h"
+#include "CsvSink.h"
 #include "EventsSink.h"
 #include "HtmlSink.h"
+#include "PathsSink.h"
+#include "SummarySink.h"
 #include "TextSink.h"
 
 namespace {
 
-template <typename Sink> std::unique_ptr<OutputSink> Make(OutputFile &out, const std::string &) {
+template <typename Sink> std::unique_ptr<OutputSink> Make(OutputFile &out, const OutputSettings &) {
   return std::unique_ptr<OutputSink>(new Sink(out));
 }
 
 // The page is titled with the report's file name, without its directory.
-std::unique_ptr<OutputSink> MakeHtml(OutputFile &out, const std::string &report) {
+std::unique_ptr<OutputSink> MakeHtml(OutputFile &out, const OutputSettings &settings) {
+  const std::string &report = settings.report;
   const size_t slash = report.find_last_of('/');
   return std::unique_ptr<OutputSink>(
       new HtmlSink(out, slash == std::string::npos ? report : report.substr(slash + 1)));
+}
+
+std::unique_ptr<OutputSink> MakeSummary(OutputFile &out, const OutputSettings &settings) {
+  return std::unique_ptr<OutputSink>(new SummarySink(out, settings.top));
 }
 
 } // namespace
@@ -33,6 +41,12 @@ const std::vector<OutputFormat> &OutputFormats() {
        "plain-language advice for each failing\n"
        "or unconstrained path",
        Make<AdviceSink>},
+      {"paths", "one JSON object per listed path", Make<PathsSink>},
+      {"csv", "the listed paths as CSV, one row each", Make<CsvSink>},
+      {"summary",
+       "one JSON document: totals, constraints,\n"
+       "clock pairs and the worst paths (--top)",
+       MakeSummary},
   };
   return kFormats;
 }

@@ -9,14 +9,20 @@
 
 #include "OutputSink.h"
 
+// What the command line tells an output beyond where to write.
+struct OutputSettings {
+  std::string report; // the report file as given on the command line
+  size_t top = 10;    // how many worst paths a summary lists
+};
+
 struct OutputFormat {
   // The value of --format.
   const char *name;
   // What it writes, for the usage text: lines of about 40 characters (they follow the name on an
   // 80-column line), separated by '\n'.
   const char *help;
-  // The sink that writes it into out; report is the report file as given on the command line.
-  std::unique_ptr<OutputSink> (*make)(OutputFile &out, const std::string &report);
+  // The sink that writes it into out.
+  std::unique_ptr<OutputSink> (*make)(OutputFile &out, const OutputSettings &settings);
 };
 
 // Every format, the default first, in the order the usage text lists them.

@@ -1,6 +1,7 @@
 // qv-report: formats one timing-report XML file into one of the outputs of the formats' table
 // (outputs/Formats.cpp): the plain-text report, sink events, an HTML page, advice on its paths.
-// Exit codes: 0 formatted, 1 the report could not be read, parsed or written, 2 wrong usage.
+// Exit codes: 0 formatted, 1 the report could not be read, parsed or written, 2 wrong usage, 3
+// with --fail-on-violation a timing violation in a report formatted in full.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -19,12 +20,15 @@
 #include "Progress.h"
 #include "Qv_FormatOptions.h"
 #include "Qv_FormatXmlReport.h"
+#include "ViolationGate.h"
 
 namespace {
 
 constexpr int kExitFormatted = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+// --fail-on-violation: the whole output was written, and the report shows a timing violation.
+constexpr int kExitViolation = 3;
 // Below this size a report formats too fast for a progress bar to be worth drawing.
 constexpr unsigned long long kProgressThreshold = 64ull * 1024 * 1024;
 
@@ -44,6 +48,11 @@ const char kUsageEnd[] =
     "                             path delay tables\n"
     "  --hide-location-column     no location column in path delay tables\n"
     "  --hide-statistics          leave out the design statistics block\n"
+    "  --top N                    how many worst paths the summary lists\n"
+    "                             (default: 10)\n"
+    "  --fail-on-violation        exit 3, after writing the whole output, when the\n"
+    "                             report shows a timing error, an unmet constraint\n"
+    "                             or a failing listed path\n"
     "  -o FILE, --output FILE     write FILE instead of standard output; FILE is\n"
     "                             replaced only when the whole report was formatted\n"
     "  --progress, --no-progress  force the progress bar on standard error on or off\n"
@@ -64,9 +73,14 @@ const char kUsageEnd[] =
     "                                         a shorter report\n"
     "  qv-report --no-progress big.xml > big.txt\n"
     "                                         no progress bar, even on a terminal\n"
+    "  qv-report --format summary --top 20 design.xml\n"
+    "                                         totals and the 20 worst paths, as JSON\n"
+    "  qv-report --format paths --fail-on-violation design.xml > paths.jsonl\n"
+    "                                         every path as JSON; 3 if timing fails\n"
     "\n"
     "exit status: 0 formatted; 1 the report could not be read or parsed, or the\n"
-    "output could not be written; 2 wrong usage\n";
+    "output could not be written; 2 wrong usage; 3 with --fail-on-violation, the\n"
+    "whole output was written and the report shows a timing violation\n";
 
 // The usage text: the formats are listed with their help, in a name column as wide as the
 // longest name and two spaces, the help's further lines under its first.
@@ -216,7 +230,17 @@ struct Arguments {
   bool hideLocationColumn = false;
   bool hideStatistics = false;
   int progress = -1; // -1: decide from the terminal and the file size
+  size_t top = 10;
+  bool failOnViolation = false;
 };
+
+// A count given on the command line: decimal digits only, within range.
+bool ReadCount(const std::string &text, size_t &count) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 9)
+    return false;
+  count = std::stoul(text);
+  return true;
+}
 
 class CliOptions : public Qv_FormatOptions {
 public:
@@ -300,6 +324,14 @@ int ParseArguments(int argc, char **argv, Arguments &arguments, bool &done) {
       arguments.hideLocationColumn = true;
     } else if (argument == "--hide-statistics") {
       arguments.hideStatistics = true;
+    } else if (argument == "--top" || argument.compare(0, 6, "--top=") == 0) {
+      std::string count = argument.substr(std::min<size_t>(argument.size(), 6));
+      if (argument == "--top" && !value(count))
+        return UsageError("--top needs a number");
+      if (!ReadCount(count, arguments.top))
+        return UsageError("--top needs a number of paths, not '" + count + "'");
+    } else if (argument == "--fail-on-violation") {
+      arguments.failOnViolation = true;
     } else if (argument == "--progress") {
       arguments.progress = 1;
     } else if (argument == "--no-progress") {
@@ -343,7 +375,15 @@ int Run(int argc, char **argv) {
     return kExitFailed;
   }
 
-  std::unique_ptr<OutputSink> sink = arguments.outputFormat->make(out, arguments.input);
+  OutputSettings settings;
+  settings.report = arguments.input;
+  settings.top = arguments.top;
+  std::unique_ptr<OutputSink> sink = arguments.outputFormat->make(out, settings);
+  ViolationGate *gate = nullptr;
+  if (arguments.failOnViolation) {
+    gate = new ViolationGate(std::move(sink));
+    sink.reset(gate);
+  }
   CliOptions options(arguments);
   CliMessages messages(out);
   bool formatted;
@@ -362,7 +402,9 @@ int Run(int argc, char **argv) {
              error);
     return kExitFailed;
   }
-  return formatted ? kExitFormatted : kExitFailed;
+  if (!formatted)
+    return kExitFailed;
+  return gate && gate->Violated() ? kExitViolation : kExitFormatted;
 }
 
 } // namespace

@@ -275,7 +275,6 @@ void HtmlSink::WriteText(const char *data, size_t size) {
 }
 
 void HtmlSink::AddText(const StringBase &text) {
-  m_watcher.Text(text.c_str(), text.Length());
   WriteText(text.c_str(), text.Length());
   m_out.CheckWritten();
 }
@@ -291,7 +290,6 @@ int HtmlSink::KindIndex(const std::string &kind) {
 }
 
 void HtmlSink::AddLink(const StringBase &target, const StringBase &text, const StringBase &object) {
-  m_watcher.Text(text.c_str(), text.Length());
   // A link lies inside one chunk; text spanning lines (never seen in a report) is shown as
   // plain text rather than split across chunks.
   const int kind = target.IsEmpty() ? -1 : KindIndex(target.str());
@@ -345,7 +343,6 @@ void HtmlSink::Marker(const char *kind, const char *idPrefix, unsigned long id,
 }
 
 void HtmlSink::AddIndex(const StringBase &text, bool flag) {
-  m_watcher.Index(text, flag);
   ++m_entries;
   if (!m_atLineStart || !IsListingEntry(text.str())) {
     Marker("ix", "i", m_entries, text, flag ? " data-f=\"1\"" : "");
@@ -372,7 +369,6 @@ void HtmlSink::AddMessageIndex(const StringBase &text, Port_MsgMan::MsgType type
 }
 
 void HtmlSink::BeginSubtopic(const StringBase &title, int level, bool flag) {
-  m_watcher.Subtopic(title, level);
   CloseListing();
   m_out.CheckWritten();
   std::string attributes = " data-v=\"";
@@ -384,7 +380,7 @@ void HtmlSink::BeginSubtopic(const StringBase &title, int level, bool flag) {
 }
 
 void HtmlSink::AddImprovementWizard(const Qv_PathData &path) {
-  const Advice advice = BuildAdvice(path, m_watcher.Facts());
+  const Advice advice = BuildAdvice(path, FactsOf(path));
   CloseChunk();
   m_scratch.clear();
   if (m_listing == Listing::Head)

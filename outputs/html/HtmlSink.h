@@ -18,7 +18,8 @@
 #include "Advice.h"
 #include "OutputSink.h"
 
-class HtmlSink : public OutputSink {
+// It takes records so that each classification comes with its listing, for the advice cards.
+class HtmlSink : public OutputSink, public Qv_RecordSink {
 public:
   // A chunk of the text pane holds at most this many lines; the browser lays out only the
   // chunks near the view, which keeps a report of millions of lines quick to open.
@@ -85,7 +86,6 @@ private:
               const std::string &extraAttributes);
 
   OutputFile &m_out;
-  PathWatcher m_watcher;
   // The open chunk's content; written when the chunk closes, since its opening tag carries its
   // line count.
   std::string m_chunk;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <set>
 
 #include "Advice.h"
@@ -163,50 +162,31 @@ TEST(AdviceSink, AReportWithoutClassifiedPathsSaysSoOnce) {
             }));
 }
 
-TEST(PathWatcher, ReadsTheHeaderAcrossPiecesAndFallsBackToTheIndexEntry) {
-  PathWatcher watcher;
-  watcher.Subtopic("Hold Violations: TS_x", 1);
-  watcher.Subtopic("Hold Paths", 2);
-  watcher.Index(" -0.092ns a_q   to   b_q", true);
-  for (const char *piece :
-       {"Hold Viol", "ation:         -0.092ns (requirement)\n  Sou", "rce:               ", "a_q",
-        " (FF)\n  Positive Clock Path Skew: ", "0.463ns\n  Clock Uncertainty:    0.020ns"})
-    watcher.Text(piece, std::strlen(piece));
-  PathFacts facts = watcher.Facts();
+TEST(AdviceFacts, AreTheListingsFiguresAsPrinted) {
+  Qv_PathRecord listing;
+  listing.constraint = "TS_x";
+  listing.headline = "Hold Violation";
+  listing.value = -0.0916;
+  listing.source = "a_q";
+  listing.sourceKind = "FF";
+  listing.destination = "b_q"; // no kind: the name alone
+  listing.clockSkew = 0.463;
+  listing.clockUncertainty = 0.02;
+  Qv_PathDataImpl *record = new Qv_PathDataImpl;
+  record->m_listing.reset(new Qv_PathRecord(listing));
+  PathFacts facts = FactsOf(Qv_PathData(record));
   EXPECT_EQ("TS_x", facts.constraint);
-  EXPECT_EQ("Hold Paths", facts.group);
-  EXPECT_TRUE(facts.failing);
   EXPECT_EQ("Hold Violation", facts.measure);
   EXPECT_EQ("-0.092ns", facts.value);
   EXPECT_EQ("a_q (FF)", facts.source);
-  EXPECT_EQ("", facts.destination); // the listing named only its source
+  EXPECT_EQ("b_q", facts.destination);
+  EXPECT_EQ("", facts.requirement); // not shown, not made up
   EXPECT_EQ("0.463ns", facts.skew);
-  EXPECT_EQ("0.020ns", facts.uncertainty); // from the line still open
-
-  // A relative offset listing has no end-point lines: its entry names the destination.
-  watcher.Index(" -0.250ns pad_out", true);
-  const char headline[] = "Slack:    -0.250ns pad_out relative to\n";
-  watcher.Text(headline, sizeof headline - 1);
-  facts = watcher.Facts();
-  EXPECT_EQ("Slack", facts.measure);
+  EXPECT_EQ("0.020ns", facts.uncertainty);
+  // Without a listing (a sink that takes no records) there are no facts.
+  facts = FactsOf(MakePath(PathFlag::Setup));
+  EXPECT_EQ("", facts.measure);
   EXPECT_EQ("", facts.source);
-  EXPECT_EQ("pad_out", facts.destination);
-  EXPECT_EQ("", facts.skew); // nothing of the previous path survives its entry
-  EXPECT_EQ("TS_x", facts.constraint);
-
-  // Lines far below the entry (a delay table) are not read, and a huge line is cut.
-  watcher.Index("  1.000ns p   before   q", false);
-  const std::string longLine = "Source: " + std::string(100000, 'x') + "\n";
-  watcher.Text(longLine.data(), longLine.size());
-  for (int i = 0; i < PathWatcher::kHeaderLines; ++i)
-    watcher.Text("filler\n", 7);
-  watcher.Text("  Requirement: 9.000ns\n", 23);
-  facts = watcher.Facts();
-  EXPECT_EQ("", facts.requirement);
-  EXPECT_EQ("Source", facts.measure);
-  EXPECT_GE(PathWatcher::kLineBytes, facts.value.size());
-  EXPECT_EQ("p", facts.source); // a headline-less entry: the end points come from the entry
-  EXPECT_EQ("q", facts.destination);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "EventsSink.h"
+#include "PathFields.h"
 #include "Qv_PathDataImpl.h"
 #include "SinkOutput.h"
 

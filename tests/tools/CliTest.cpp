@@ -93,7 +93,8 @@ TEST_F(Cli, WrongUsageExitsTwoWithUsage) {
   const std::string report = Report("r.xml", "<olReport/>");
   for (const std::string &arguments :
        std::vector<std::string>{std::string(""), "--bogus " + report, "--format pdf " + report,
-                                report + " " + report, "-o"}) {
+                                report + " " + report, "-o", "--top -1 " + report,
+                                "--top=x " + report, "--top 99999999999 " + report, "--top"}) {
     CliRun run = Execute(arguments);
     EXPECT_EQ(2, run.exitCode) << arguments;
     EXPECT_NE(std::string::npos, run.err.find("usage: qv-report")) << arguments;
@@ -101,8 +102,39 @@ TEST_F(Cli, WrongUsageExitsTwoWithUsage) {
   }
   // The formats are named from their table, in a sentence.
   EXPECT_EQ(0u, Execute("--format pdf " + report)
-                    .err.find("qv-report: unknown format 'pdf' (expected text, events, html or "
-                              "advice)\nusage: qv-report"));
+                    .err.find("qv-report: unknown format 'pdf' (expected text, events, html, "
+                              "advice, paths, csv or summary)\nusage: qv-report"));
+}
+
+TEST_F(Cli, FailOnViolationExitsThreeAfterTheWholeOutput) {
+  const std::string demo = "'" + std::string(QV_SOURCE_DIR) + "/examples/demo-report.xml'";
+  // The demo fails timing: its output is written in full, for every format, and then exit 3.
+  CliRun text = Execute("--fail-on-violation " + demo);
+  EXPECT_EQ(3, text.exitCode) << text.err;
+  EXPECT_EQ(ReadFile(std::string(QV_SOURCE_DIR) + "/examples/demo-report.txt"), text.out);
+  EXPECT_EQ("", text.err);
+  for (const char *format : {"summary", "paths", "events"}) {
+    CliRun gated = Execute(std::string("--fail-on-violation --format ") + format + " " + demo);
+    EXPECT_EQ(3, gated.exitCode) << format;
+    EXPECT_EQ(Execute(std::string("--format ") + format + " " + demo).out, gated.out) << format;
+  }
+  // A report that meets timing passes; one that cannot be read is exit 1 as ever.
+  const std::string met = Report("met.xml", "<olReport><olConstHead><olConstName>c</olConstName>"
+                                            "<olErrCntSetup>0</olErrCntSetup></olConstHead>"
+                                            "<olPathRpt><olConstPath><olSlack>0.5</olSlack>"
+                                            "</olConstPath></olPathRpt><olSum><olErrCnt>0"
+                                            "</olErrCnt></olSum></olReport>");
+  EXPECT_EQ(0, Execute("--fail-on-violation '" + met + "'").exitCode);
+  const std::string broken = Report("broken.xml", "<olReport><olSum><olErrCnt>2</olErrCnt>");
+  EXPECT_EQ(1, Execute("--fail-on-violation '" + broken + "'").exitCode);
+  // Any one sign of a violation is enough: an error count, an unmet constraint, a failing path.
+  for (const char *xml : {"<olReport><olSum><olErrCnt>1</olErrCnt></olSum></olReport>",
+                          "<olReport><olUnmetConstCnt>1</olUnmetConstCnt></olReport>",
+                          "<olReport><olConstHead><olErrCntSetup>2</olErrCntSetup></olConstHead>"
+                          "</olReport>",
+                          "<olReport><olPathRpt><olConstPath><olSlack>-0.1</olSlack>"
+                          "</olConstPath></olPathRpt></olReport>"})
+    EXPECT_EQ(3, Execute("--fail-on-violation '" + Report("v.xml", xml) + "'").exitCode) << xml;
 }
 
 TEST_F(Cli, AdviceAndHtmlFormatTheDemoReport) {
@@ -484,20 +516,36 @@ TEST_F(Cli, OutputThroughALinkOrIntoAPipeKeepsTheLinkAndThePipe) {
 TEST_F(Cli, HelpExplainsEveryOptionAndShowsExamples) {
   CliRun run = Execute("--help");
   EXPECT_EQ(0, run.exitCode);
-  for (const char *option :
-       {"--format", "text", "events", "html", "advice", "--hide-physical-resources",
-        "--hide-location-column", "--hide-statistics", "-o FILE, --output FILE", "--progress",
-        "--no-progress", "-h, --help", "--version", "examples:"})
+  for (const char *option : {"--format",
+                             "text",
+                             "events",
+                             "html",
+                             "advice",
+                             "paths",
+                             "csv",
+                             "summary",
+                             "--top N",
+                             "--fail-on-violation",
+                             "--hide-physical-resources",
+                             "--hide-location-column",
+                             "--hide-statistics",
+                             "-o FILE, --output FILE",
+                             "--progress",
+                             "--no-progress",
+                             "-h, --help",
+                             "--version",
+                             "examples:",
+                             "3 with --fail-on-violation"})
     EXPECT_NE(std::string::npos, run.out.find(option)) << option;
   // The formats in a column, with the further lines of their help under the first.
   EXPECT_NE(std::string::npos,
             run.out.find("(default: text):\n"
-                         "                               text    the plain timing report\n"
-                         "                               events  every sink call, one JSON"));
+                         "                               text     the plain timing report\n"
+                         "                               events   every sink call, one JSON"));
   EXPECT_NE(std::string::npos,
-            run.out.find("                               html    one self-contained page: the "
+            run.out.find("                               html     one self-contained page: the "
                          "report with\n"
-                         "                                       outline, index, messages, "
+                         "                                        outline, index, messages, "
                          "clickable\n"));
   for (size_t start = 0, end; start < run.out.size(); start = end + 1) {
     end = run.out.find('\n', start);
