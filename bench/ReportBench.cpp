@@ -1,6 +1,7 @@
 // Throughput of each layer on the same synthetic report: libxml2 alone with empty callbacks (the
-// floor), building the document with pruning, and the whole formatter into a text sink; then the
-// hot spots of the formatter in isolation, so a change to one of them can be judged alone.
+// floor), the attribute guard that runs ahead of it, building the document with pruning, and the
+// whole formatter into a text sink; then the hot spots of the formatter in isolation, so a change
+// to one of them can be judged alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "NodeToolkit.h"
 #include "Qv_TransformXml.h"
 #include "ReportGenerator.h"
+#include "Xml_AttributeGuard.h"
 
 namespace {
 
@@ -49,6 +51,21 @@ void Libxml2EmptyCallbacks(benchmark::State &state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(xml.size()));
 }
 BENCHMARK(Libxml2EmptyCallbacks)->Unit(benchmark::kMillisecond);
+
+// The attribute guard alone, over the report in the parser's blocks: the parsing thread's largest
+// share beside libxml2's, where its scanning shortcuts are judged.
+void ScanForOversizedTags(benchmark::State &state) {
+  const std::string &xml = Report();
+  for (auto _ : state) {
+    xml_detail::AttributeGuard guard;
+    for (size_t offset = 0; offset < xml.size(); offset += Xml_NotifyingParser::kChunkSize) {
+      const size_t count = std::min(Xml_NotifyingParser::kChunkSize, xml.size() - offset);
+      benchmark::DoNotOptimize(guard.scan(xml.data() + offset, count));
+    }
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(xml.size()));
+}
+BENCHMARK(ScanForOversizedTags)->Unit(benchmark::kMillisecond);
 
 // Builds every node and drops it as soon as it is complete.
 class PruningParser : public Xml_NotifyingParser {

@@ -2,11 +2,18 @@
 # Instructions executed formatting a generated report, split into libxml2's own share and the
 # rest, and by thread (from 1 MiB on, libxml2 runs on a second thread), counted by callgrind:
 # repeatable where wall-clock timings on a shared machine are not.
-# usage: bench/count-instructions.sh [SIZE] [BUILD_DIR]
+# usage: bench/count-instructions.sh [SIZE|REPORT.xml] [BUILD_DIR]
+# A SIZE (2M by default) counts a report from qv-generate-report, written without indentation;
+# an existing file is counted as it is, e.g. one from bench/gen_report.py, indented as the
+# analyser writes its reports (what the parser's blank-run checks are for).
 set -euo pipefail
 size=${1:-2M}
 build=${2:-build-bench}
-report=${TMPDIR:-/tmp}/qv-count-report-$size.xml
+if [ -f "$size" ]; then
+  report=$size
+else
+  report=${TMPDIR:-/tmp}/qv-count-report-$size.xml
+fi
 out=${TMPDIR:-/tmp}/qv-callgrind.out
 [ -f "$report" ] || "$build/bench/qv-generate-report" "$size" "$report" > /dev/null
 rm -f "$out" "$out"-*

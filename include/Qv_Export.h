@@ -2,12 +2,9 @@
 // shared object exposes exactly the public Qv_ classes and nothing of its internals.
 #pragma once
 
-#if defined(_WIN32)
-#if defined(QV_REPORT_BUILDING)
-#define QV_EXPORT __declspec(dllexport)
-#else
-#define QV_EXPORT __declspec(dllimport)
+// The library builds on Linux (POSIX) with GCC or Clang, whose visibility attribute this is.
+#if !defined(__GNUC__)
+#error "libQv_Report builds with GCC or Clang only: it relies on their visibility attribute"
 #endif
-#else
+
 #define QV_EXPORT __attribute__((visibility("default")))
-#endif

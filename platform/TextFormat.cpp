@@ -171,7 +171,8 @@ void AppendUnsigned(Writer &out, const Directive &directive, unsigned long long 
 // value, ties to even), for the common case of a value below 2^53 and at most 22 decimals:
 // value = m * 2^e exactly, so value * 10^precision = m * 10^precision * 2^e is an integer
 // shifted right, and the bits shifted out decide the rounding. False when the value is outside
-// that range.
+// that range. With std::to_chars alone the building thread executes 310 instead of 288 million
+// instructions on an 8 MiB report from bench/gen_report.py (bench/count-instructions.sh).
 bool FixedDigits(double value, int precision, char *digits, size_t &length) {
   static constexpr uint64_t kPowersOfTen[] = {1ull,
                                               10ull,

@@ -22,11 +22,8 @@ namespace xml_detail {
 // report ran 8% faster than at 128 KiB, and 1 MiB gained nothing more.
 constexpr size_t kEventBatchBytes = 512 * 1024;
 // On one thread a batch is built as soon as it is handed over, so it stays small enough for the
-// events to be read back from the processor's cache.
+// events to be read back from the processor's cache (on a 0.9 MiB report no slower than 128 KiB).
 constexpr size_t kSameThreadBatchBytes = 32 * 1024;
-
-// How far ahead of the writing (and reading) position batches are fetched into the cache.
-constexpr size_t kPrefetchDistance = 512;
 
 enum EventKind : char {
   kStartEvent = 'S',
@@ -53,31 +50,12 @@ public:
       grow(count);
     char *place = m_data.get() + m_size;
     m_size += count;
-    // The other thread read these bytes last: ask for them a few lines ahead of the writes.
-    __builtin_prefetch(place + kPrefetchDistance, 1);
     return place;
   }
   template <typename T> void put(T value) {
     std::memcpy(extend(sizeof value), &value, sizeof value);
   }
-  // Stores a value at `place`, returning the end.
-  template <typename T> static char *store(char *place, T value) {
-    std::memcpy(place, &value, sizeof value);
-    return place + sizeof value;
-  }
-  // Most copies are of a few bytes (a name, a blank run, a short value), where the library
-  // call costs more than the copy.
-  static void copyBytes(char *to, const char *from, size_t count) {
-    if (count >= 8 && count <= 16) {
-      std::memcpy(to, from, 8);
-      std::memcpy(to + count - 8, from + count - 8, 8);
-    } else if (count < 8) {
-      for (size_t i = 0; i < count; ++i)
-        to[i] = from[i];
-    } else {
-      std::memcpy(to, from, count);
-    }
-  }
+  void putBytes(const char *bytes, size_t count) { std::memcpy(extend(count), bytes, count); }
 
 private:
   void grow(size_t count);
@@ -104,29 +82,24 @@ public:
 
   // An element's start; `attributeCount` attribute() calls follow.
   void startElement(const char *name, uint32_t attributeCount) {
-    char *place = m_batch->extend(sizeof(char) + sizeof name + sizeof attributeCount);
-    place = EventBatch::store(place, kStartEvent);
-    place = EventBatch::store(place, name);
-    EventBatch::store(place, attributeCount);
+    m_batch->put(kStartEvent);
+    m_batch->put(name);
+    m_batch->put(attributeCount);
   }
   void attribute(const char *name, const char *value, size_t length) {
-    const uint32_t count = static_cast<uint32_t>(length);
-    char *place = m_batch->extend(sizeof name + sizeof count + length);
-    place = EventBatch::store(place, name);
-    place = EventBatch::store(place, count);
-    EventBatch::copyBytes(place, value, length);
+    m_batch->put(name);
+    m_batch->put(static_cast<uint32_t>(length));
+    m_batch->putBytes(value, length);
   }
   void endOfStart() { handOverWhenFull(); }
   // A text written in pieces as the parser finds them: nothing else may be written between
   // beginText() and endText(). Dropping it (a run of white space) leaves no trace.
   void beginText() {
     m_textStart = m_batch->size();
-    char *place = m_batch->extend(sizeof(char) + sizeof(uint32_t));
-    EventBatch::store(EventBatch::store(place, kTextEvent), uint32_t(0));
+    m_batch->put(kTextEvent);
+    m_batch->put(uint32_t(0));
   }
-  void appendText(const char *data, size_t length) {
-    EventBatch::copyBytes(m_batch->extend(length), data, length);
-  }
+  void appendText(const char *data, size_t length) { m_batch->putBytes(data, length); }
   void endText(bool keep) {
     if (!keep) {
       m_batch->truncate(m_textStart);
@@ -157,7 +130,7 @@ public:
     m_complete = 0;
     m_batch = m_channel.exchange(m_batch);
     if (!open.empty()) {
-      std::memcpy(m_batch->extend(open.size()), open.data(), open.size());
+      m_batch->putBytes(open.data(), open.size());
       m_textStart = 0;
     }
   }
@@ -191,8 +164,6 @@ public:
       : m_next(batch.data()), m_end(batch.data() + batch.size()) {}
 
   bool atEnd() const { return m_next == m_end; }
-  // Before each event: the parsing thread wrote these bytes.
-  void prefetch() const { __builtin_prefetch(m_next + kPrefetchDistance, 0); }
   template <typename T> T get() {
     T value;
     std::memcpy(&value, m_next, sizeof value);

@@ -32,15 +32,8 @@ private:
   size_t m_size = 0;
 };
 
-// Whether two names are the same bytes. Names are short and usually differ early, where a call
-// to strcmp would cost more than the comparison.
-inline bool SameName(const char *a, const char *b) {
-  while (*a && *a == *b) {
-    ++a;
-    ++b;
-  }
-  return *a == *b;
-}
+// Whether two names are the same bytes.
+inline bool SameName(const char *a, const char *b) { return std::strcmp(a, b) == 0; }
 
 namespace xml_detail {
 
@@ -53,7 +46,8 @@ struct Attribute {
 
 // A node of the document, one cache line. A single section can hold millions of nodes, so
 // they are kept small: a text node holds a short text in place, the first child's `prev` names
-// the last child, and a node finds its document from the block it is allocated in.
+// the last child, and a node finds its document from the block it is allocated in. A section of
+// 100,000 paths peaks at 632 MiB (748 MiB with 80-byte nodes, 870 MiB with 96-byte ones).
 struct NodeData {
   // What the payload holds: a text node's text (in place, or on the heap when it does not fit)
   // or an element's attributes.
@@ -151,7 +145,6 @@ public:
   bool hasName(const char *name) const { return m_data && SameName(m_data->name, name); }
 
   // The text of a text node; empty for other nodes.
-  Xml_String getNodeValue() const { return Xml_String(value()); }
   std::string value() const { return std::string(text().view()); }
   // The same without a copy; valid as long as the node.
   Xml_Text text() const;
@@ -187,9 +180,6 @@ public:
 private:
   xml_detail::NodeData *m_data = nullptr;
 };
-
-// Elements are nodes; the name documents what a handler expects.
-using Xml_Element = Xml_Node;
 
 class Xml_NodeList {
 public:

@@ -1,10 +1,7 @@
 // Xml_String: an owned copy of a name or value taken from the document.
 #pragma once
 
-#include <cstring>
 #include <string>
-
-#include "StringBase.h"
 
 class Xml_String {
 public:
@@ -18,28 +15,10 @@ public:
   const std::string &str() const { return m_text; }
 
   bool equals(const Xml_String &other) const { return m_text == other.m_text; }
-  bool equals(const char *text) const {
-    if (!text)
-      return false;
-    // Byte by byte: the names compared here are short and usually differ early.
-    const char *own = m_text.c_str();
-    while (*own && *own == *text) {
-      ++own;
-      ++text;
-    }
-    return *own == *text && static_cast<size_t>(own - m_text.c_str()) == m_text.size();
-  }
+  bool equals(const char *text) const { return text && m_text == text; }
   // A total order on the bytes, used to key ordered maps.
   int strcmp(const Xml_String &other) const { return m_text.compare(other.m_text); }
   bool operator<(const Xml_String &other) const { return strcmp(other) < 0; }
-
-  // A new C string; the caller releases it with delete[].
-  char *getMbstr() const {
-    char *copy = new char[m_text.size() + 1];
-    std::memcpy(copy, m_text.c_str(), m_text.size() + 1);
-    return copy;
-  }
-  StringBase getMbstring() const { return StringBase(m_text.c_str(), m_text.size()); }
 
 private:
   std::string m_text;
