@@ -43,7 +43,9 @@ public:
   // Reads the file in blocks and hands the report to the sink as it goes, section by section,
   // so memory stays bounded however large the file. Returns true when the whole file was
   // formatted; false when it could not be read or parsed, or a sink call threw, after the error
-  // has been issued as a message. Text delivered before a failure stays delivered.
+  // has been issued as a message. Text delivered before a failure stays delivered. Every call
+  // starts from the state the object was created in: formatting again, after a complete or a
+  // failed run, delivers the same report again.
   bool Format();
 
   // Where this report's error messages go; null (the default) writes one line on standard

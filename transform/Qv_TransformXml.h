@@ -387,7 +387,8 @@ protected:
 
   // Data sheet (report/datasheet/): column widths read from each list, the previous row's
   // first column, and whether its heading has been written.
-  int m_dataSheetNameWidth = 15;
+  static constexpr int kDataSheetNameWidth = 15; // until a table widens it
+  int m_dataSheetNameWidth = kDataSheetNameWidth;
   uint32_t m_destWidth = 0;
   uint32_t m_srcWidth = 0;
   uint32_t m_phaseWidth = 0;
@@ -405,6 +406,8 @@ protected:
 
 private:
   bool RunParse(const char *fileName, const char *data, size_t size, size_t chunkSize);
+  // Every field a report sets back to its value before the report.
+  void ResetReportState();
   // Hands the sink the end of the records; `complete` as returned by Format() unless that
   // fails too.
   bool EndFormat(bool complete);

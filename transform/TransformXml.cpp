@@ -83,7 +83,7 @@ constexpr const char *kSectionElements[] = {
 Qv_TransformXml::Qv_TransformXml(const StringBase &fileName, Qv_DisplayXml *display,
                                  const Qv_FormatOptions *options)
     : Qv_FormatXmlReportImpl(fileName, display, options), Xml_NotifyingParser(),
-      m_dashes('-', 15, StringBase::npos),
+      m_dashes('-', kDataSheetNameWidth, StringBase::npos),
       m_hidePhysicalResources(options && options->IsHidePhysicalResources()),
       m_hideLocationColumn(options && options->IsHideLocationColumn()) {
   for (const SlackEquationRow &row : kSlackEquations)
@@ -110,13 +110,7 @@ bool Qv_TransformXml::FormatMemory(const char *data, size_t size, const char *na
 
 bool Qv_TransformXml::RunParse(const char *fileName, const char *data, size_t size,
                                size_t chunkSize) {
-  m_elementNames.Clear();
-  m_openSections = 0;
-  // The sink's record interface, looked for once.
-  m_records = dynamic_cast<Qv_RecordSink *>(m_display);
-  m_inListing = m_inConstraint = false;
-  m_listings = 0;
-  m_totals = Qv_ReportTotals();
+  ResetReportState();
   const char *reportName = m_fileName.c_str();
   try {
     if (fileName)
@@ -141,6 +135,39 @@ bool Qv_TransformXml::RunParse(const char *fileName, const char *data, size_t si
   }
   // The report could not be read to its end: what it held so far still ends with its totals.
   return EndFormat(false);
+}
+
+void Qv_TransformXml::ResetReportState() {
+  m_elementNames.Clear();
+  m_openSections = 0;
+  // The sink's record interface, looked for once.
+  m_records = dynamic_cast<Qv_RecordSink *>(m_display);
+  m_inListing = m_inConstraint = false;
+  m_listings = 0;
+  m_pathClassification.reset();
+  m_totals = Qv_ReportTotals();
+  // Everything a report sets for its later sections starts over: a second Format(), after a
+  // complete report or one that broke off, formats as the first did.
+  m_reportMinPaths = false;
+  m_architecture.Empty();
+  m_linksEnabled = false;
+  m_advancedReport = false;
+  m_firstEnvVar = true;
+  m_constraintName.Empty();
+  m_firstConstraint = true;
+  m_firstTimeGroup = true;
+  m_firstFootnoteExplanation = true;
+  m_footnotes.clear();
+  m_firstSetupPaths = m_firstHoldPaths = m_firstFastestPaths = m_firstSlowestPaths = true;
+  m_locationWidth = 0;
+  m_pathElements.clear();
+  m_pathBels.clear();
+  m_pathElementIndex = 0;
+  m_dataSheetNameWidth = kDataSheetNameWidth;
+  m_destWidth = m_srcWidth = m_phaseWidth = 0;
+  m_lastRowName.Empty();
+  m_dashes = StringBase('-', kDataSheetNameWidth, StringBase::npos);
+  m_firstDataSheet = true;
 }
 
 bool Qv_TransformXml::EndFormat(bool complete) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Qv_FormatXmlReport.h"
 #include "Qv_TransformXml.h"
 #include "RecordingSink.h"
 
@@ -157,6 +159,37 @@ TEST(Transform, ExceptionsFromHandlersOrSinksAreReportedAsUnknownErrors) {
   EXPECT_EQ(Sections({"olHead()", "olFoot()"}), sections);
   EXPECT_EQ(828, message.line);
   EXPECT_EQ("Unkown error parsing file x.xml", message.text.str());
+}
+
+TEST(Transform, EveryFormatStartsFromTheInitialStateEvenAfterASinkThrew) {
+  // Stops the first formatting at its 400th call, as a sink whose output failed would.
+  struct ThrowingOnce : RecordingSink {
+    bool armed = true;
+    void AddText(const StringBase &text) override {
+      if (armed && calls.size() == 400) {
+        armed = false;
+        throw std::runtime_error("output failed");
+      }
+      RecordingSink::AddText(text);
+    }
+  };
+  const std::string demo = std::string(QV_SOURCE_DIR) + "/examples/demo-report.xml";
+  RecordingSink once;
+  Qv_FormatOptions options;
+  ASSERT_TRUE(Qv_FormatXmlReport(demo.c_str(), &once, options).Format());
+  ThrowingOnce sink;
+  RecordingMessages messages;
+  Qv_FormatXmlReport report(demo.c_str(), &sink, options);
+  report.SetMessageHandler(&messages);
+  EXPECT_FALSE(report.Format());
+  // The demo's once-only headings (environment variables, timegroups, data sheet, footnotes)
+  // come back in every later run, call for call.
+  for (int run = 0; run < 2; ++run) {
+    sink.calls.clear();
+    ASSERT_TRUE(report.Format());
+    ASSERT_EQ(once.calls.size(), sink.calls.size());
+    EXPECT_EQ(once.Text(), sink.Text());
+  }
 }
 
 TEST(Transform, HideOptionsAreReadOnceAtConstruction) {
