@@ -55,6 +55,11 @@ public:
   // Told of the reading progress during Format(); null (the default) for none. The listener is
   // not owned and must outlive this object.
   void SetProgressListener(Qv_ProgressListener *listener);
+  // The most memory one section of the report may take while it is read (its nodes, texts and
+  // attributes); a report whose section takes more fails with a message. 0 for no limit; the
+  // default is 4 GiB, which admits sections of about a gigabyte of XML (a section takes three to
+  // four times its XML) but stops one of millions of empty elements before the machine does.
+  void SetMaxSectionMemory(unsigned long long bytes);
 
 private:
   Qv_FormatXmlReportImpl *m_impl;

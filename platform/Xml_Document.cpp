@@ -102,6 +102,22 @@ void NodeData::clearAttributes(uint32_t keepCapacity) {
   }
 }
 
+size_t NodeData::bytesHeld() const {
+  size_t bytes = sizeof(NodeData);
+  if (payload == kLongText)
+    bytes += longText.capacity;
+  if (payload != kAttributes)
+    return bytes;
+  bytes += attributeList.capacity * sizeof(Attribute);
+  for (uint32_t i = 0; i < length; ++i) {
+    // A short value is held inside the string itself.
+    const std::string &value = attributeList.items[i].value;
+    if (value.capacity() > std::string().capacity())
+      bytes += value.capacity() + 1;
+  }
+  return bytes;
+}
+
 DocumentData::DocumentData() {
   documentNode.owner = this;
   documentNode.type = Xml_Node::DOCUMENT_NODE;
@@ -313,6 +329,7 @@ void DocumentData::freeSubtree(NodeData *root) {
       following = node->next ? node->next : parent;
     }
     node->parent = node->firstChild = node->prev = node->next = nullptr;
+    bytesHeld -= node->bytesHeld();
     if (node->isTextPayload())
       node->clearText(kMaxPooledTextCapacity);
     else if (node->payload == NodeData::kAttributes)

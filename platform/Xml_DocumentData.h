@@ -80,6 +80,9 @@ struct DocumentData {
 
   NodeData documentNode;
   std::vector<NodeData *> detached;
+  // What the nodes built so far and not yet freed take (NodeData::bytesHeld): the section being
+  // read and its ancestors.
+  uint64_t bytesHeld = 0;
   NodeArena nodes{this};
   // Keeps the interned names alive for as long as the document (an xmlDict). The parser may
   // still be adding to it on another thread, so it is never searched here.

@@ -92,6 +92,9 @@ struct NodeData {
   // Removes the attributes; a list longer than keepCapacity goes back to the heap.
   void clearAttributes(uint32_t keepCapacity);
 
+  // The memory the node takes: itself and what its payload holds on the heap.
+  size_t bytesHeld() const;
+
   NodeData *parent = nullptr;
   NodeData *firstChild = nullptr;
   // The previous sibling, except for a first child, whose `prev` is its parent's last child.

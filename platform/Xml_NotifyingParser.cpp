@@ -136,7 +136,7 @@ void Xml_NotifyingParser::run(const Input &input, uint64_t inputSize) {
 
 std::exception_ptr Xml_NotifyingParser::parseInto(EventWriter &events, const Input &input) {
   try {
-    ParseSession session(events, *m_document);
+    ParseSession session(events, *m_document, m_limits);
     input(session);
   } catch (...) {
     return std::current_exception();

@@ -38,6 +38,25 @@ public:
   enum class Threading { Automatic, SameThread, SeparateThread };
   void setThreading(Threading threading) { m_threading = threading; }
 
+  // Entity references may produce, in all, this many bytes plus kEntityFactor times the bytes
+  // of input read so far: room for some declared boilerplate, then no more than a few times
+  // what the document itself holds. Reports declare no entities; a file that refers many times
+  // to one large entity would otherwise expand to gigabytes.
+  static constexpr uint64_t kEntityAllowance = 1024 * 1024;
+  static constexpr uint64_t kEntityFactor = 5;
+  // The most memory the document may hold at once: the section being read and its ancestors.
+  // A real report's section takes three to four times its XML, so this admits sections of
+  // a gigabyte; a section of millions of empty elements takes twenty times its XML, and is
+  // refused here rather than by the machine.
+  static constexpr uint64_t kMaxDocumentBytes = uint64_t(4) << 30;
+  struct Limits {
+    uint64_t entityAllowance = kEntityAllowance;
+    uint64_t entityFactor = kEntityFactor;
+    uint64_t maxDocumentBytes = kMaxDocumentBytes; // 0: no limit
+  };
+  void setLimits(const Limits &limits) { m_limits = limits; }
+  const Limits &limits() const { return m_limits; }
+
   Xml_NotifyingParser();
   virtual ~Xml_NotifyingParser();
   Xml_NotifyingParser(const Xml_NotifyingParser &) = delete;
@@ -76,4 +95,5 @@ private:
 
   std::unique_ptr<xml_detail::DocumentData> m_document;
   Threading m_threading = Threading::Automatic;
+  Limits m_limits;
 };

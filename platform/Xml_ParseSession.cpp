@@ -3,6 +3,7 @@
 // ahead of it, and writes what its callbacks report into the event stream.
 #include "Xml_ParseSession.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -48,7 +49,10 @@ std::string explainedMessage(int code, const std::string &message) {
 
 } // namespace
 
-ParseSession::ParseSession(EventWriter &events, DocumentData &document) : m_events(events) {
+ParseSession::ParseSession(EventWriter &events, DocumentData &document,
+                           const Xml_NotifyingParser::Limits &limits)
+    : m_events(events) {
+  m_entities.setLimits(limits.entityAllowance, limits.entityFactor);
   initialiseLibxml2Once();
   xmlSAXHandler handler;
   std::memset(&handler, 0, sizeof handler);
@@ -61,9 +65,11 @@ ParseSession::ParseSession(EventWriter &events, DocumentData &document) : m_even
   // deciding what is blank stays with this class.
   handler.ignorableWhitespace = &ParseSession::onCharacters;
   handler.serror = &ParseSession::onError;
-  // With no user data libxml2 passes the context to every callback and keeps internal
-  // entity declarations itself, so entity references are replaced by their text while
-  // external entities and DTDs are never loaded.
+  // With no user data libxml2 passes the context to every callback and keeps the entity
+  // declarations itself (in a document of its own, for SAX parsers); entity references are
+  // replaced here (entity()), and external entities and DTDs are never loaded.
+  handler.getEntity = &ParseSession::onGetEntity;
+  handler.entityDecl = &ParseSession::onEntityDecl;
   m_context = xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr);
   if (!m_context)
     throw Xml_Exception(ENOMEM, "cannot create the XML parser");
@@ -93,6 +99,13 @@ ParseSession::~ParseSession() {
 }
 
 void ParseSession::feed(const char *data, size_t size, bool last) {
+  if (m_head.size() < 4) {
+    m_head.append(data, std::min(size, 4 - m_head.size()));
+    if (m_head.size() == 4)
+      checkEncoding(m_head.data());
+  }
+  m_inputFed += size;
+  m_entities.setInputRead(m_inputFed);
   const size_t tooMany = m_attributeGuard.scan(data, size);
   if (tooMany != std::string::npos) {
     // What comes before the offending markup is formatted as usual.
@@ -171,6 +184,68 @@ void ParseSession::onCharacters(void *context, const xmlChar *text, int length) 
   session.guarded([&] { session.characters(reinterpret_cast<const char *>(text), length); });
 }
 
+xmlEntityPtr ParseSession::onGetEntity(void *context, const xmlChar *name) {
+  ParseSession &session = from(context);
+  xmlEntityPtr found = nullptr;
+  session.guarded([&] { found = session.entity(name); });
+  return found;
+}
+
+void ParseSession::onEntityDecl(void *context, const xmlChar *name, int type, const xmlChar *,
+                                const xmlChar *, xmlChar *) {
+  // libxml2 keeps internal entities itself; an external one only needs to be known as such, to
+  // say so when it is referred to.
+  if (type != XML_EXTERNAL_GENERAL_PARSED_ENTITY && type != XML_EXTERNAL_GENERAL_UNPARSED_ENTITY)
+    return;
+  ParseSession &session = from(context);
+  session.guarded([&] { session.m_externalEntities.insert(reinterpret_cast<const char *>(name)); });
+}
+
+xmlEntityPtr ParseSession::entity(const xmlChar *name) {
+  if (m_externalEntities.count(reinterpret_cast<const char *>(name)))
+    throwEntityError(EntityExpander::External(reinterpret_cast<const char *>(name)));
+  xmlDocPtr doc = m_context->myDoc;
+  xmlEntityPtr declared = doc ? xmlGetDocEntity(doc, name) : nullptr;
+  if (!declared)
+    return nullptr; // libxml2 reports it undefined
+  try {
+    m_entity = *declared;
+    m_entity.children = m_entity.last = nullptr;
+    if (m_context->instate != XML_PARSER_CONTENT) {
+      if (declared->etype != XML_INTERNAL_GENERAL_ENTITY)
+        throw EntityExpander::External(reinterpret_cast<const char *>(name));
+      m_entity.checked = 2; // even: expanded without '<' (writeAttribute sees to both)
+      return &m_entity;
+    }
+    m_replacement.clear();
+    m_entities.expand(doc, declared, m_replacement);
+  } catch (const EntityError &error) {
+    throwEntityError(error);
+  }
+  m_entity.etype = XML_INTERNAL_PREDEFINED_ENTITY;
+  m_entity.content = reinterpret_cast<xmlChar *>(&m_replacement[0]);
+  m_entity.length = static_cast<int>(m_replacement.size());
+  return &m_entity;
+}
+
+void ParseSession::throwEntityError(const EntityError &error) const {
+  throw Xml_ParseException(error.code, error.message + position());
+}
+
+void ParseSession::checkEncoding(const char *data) {
+  // UTF-32 in either byte order, with or without its byte order mark: "<?" or "<o" as four
+  // bytes each. libxml2 reads the first as an empty document and says so.
+  static const char kUtf32[][4] = {{0, 0, 0, '<'}, {'<', 0, 0, 0}};
+  static const char kMarks[][4] = {{0, 0, '\xFE', '\xFF'}, {'\xFF', '\xFE', 0, 0}};
+  for (const char *start : {kUtf32[0], kUtf32[1], kMarks[0], kMarks[1]}) {
+    if (std::memcmp(data, start, 4) == 0) {
+      throw Xml_ParseException(XML_ERR_UNSUPPORTED_ENCODING,
+                               "Unsupported encoding: the report is UTF-32, which is not read "
+                               "(convert it to UTF-8)");
+    }
+  }
+}
+
 void ParseSession::onError(void *context, xmlErrorPtr error) {
   // Keep the first fatal error: later ones are usually its consequences.
   ParseSession &session = from(context);
@@ -228,21 +303,17 @@ void ParseSession::startElement(const xmlChar *localName, const xmlChar *prefix,
 void ParseSession::writeAttribute(const char *name, const xmlChar *begin, const xmlChar *end) {
   const size_t length = static_cast<size_t>(end - begin);
   const char *bytes = reinterpret_cast<const char *>(begin);
-  xmlChar *decoded = nullptr;
-  if (std::memchr(begin, '&', length)) {
-    decoded = xmlStringLenDecodeEntities(m_context, begin, static_cast<int>(length),
-                                         XML_SUBSTITUTE_REF, 0, 0, 0);
-  }
-  if (!decoded) {
+  if (!std::memchr(begin, '&', length)) {
     m_events.attribute(name, bytes, length);
     return;
   }
-  struct Freer {
-    xmlChar *text;
-    ~Freer() { xmlFree(text); }
-  } freer{decoded};
-  m_events.attribute(name, reinterpret_cast<const char *>(decoded),
-                     std::strlen(reinterpret_cast<const char *>(decoded)));
+  m_decoded.clear();
+  try {
+    m_entities.decode(m_context->myDoc, bytes, length, m_decoded);
+  } catch (const EntityError &error) {
+    throwEntityError(error);
+  }
+  m_events.attribute(name, m_decoded.data(), m_decoded.size());
 }
 
 void ParseSession::endElement() {

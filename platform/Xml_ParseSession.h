@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include <libxml/xmlerror.h>
 
 #include "Xml_AttributeGuard.h"
+#include "Xml_Entities.h"
+#include "Xml_NotifyingParser.h"
 
 namespace xml_detail {
 
@@ -24,7 +27,9 @@ class EventWriter;
 class ParseSession {
 public:
   // Events go to `events`; the document keeps the table of interned names they point into.
-  ParseSession(EventWriter &events, DocumentData &document);
+  // Entity expansion is bounded by the limits' allowance and factor.
+  ParseSession(EventWriter &events, DocumentData &document,
+               const Xml_NotifyingParser::Limits &limits);
   ~ParseSession();
   ParseSession(const ParseSession &) = delete;
   ParseSession &operator=(const ParseSession &) = delete;
@@ -54,6 +59,9 @@ private:
                              int attributeCount, int defaultedCount, const xmlChar **attributes);
   static void onEndElement(void *context, const xmlChar *, const xmlChar *, const xmlChar *);
   static void onCharacters(void *context, const xmlChar *text, int length);
+  static xmlEntityPtr onGetEntity(void *context, const xmlChar *name);
+  static void onEntityDecl(void *context, const xmlChar *name, int type, const xmlChar *publicId,
+                           const xmlChar *systemId, xmlChar *content);
   static void onError(void *context, xmlErrorPtr error);
   static void ignoreGenericError(void *, const char *, ...);
   static void onContextlessError(void *session, xmlErrorPtr error);
@@ -65,6 +73,15 @@ private:
   inline void writeAttribute(const char *name, const xmlChar *begin, const xmlChar *end);
   inline void endElement();
   inline void characters(const char *text, int length);
+  // What libxml2 is to make of a reference to a declared entity: in content, its whole
+  // replacement text, handed to it as if the entity were predefined; elsewhere (an attribute
+  // value) the entity as declared, marked checked, so that the reference stays for
+  // writeAttribute to replace.
+  xmlEntityPtr entity(const xmlChar *name);
+  // An EntityError as the parse error it is, at the parser's position.
+  [[noreturn]] void throwEntityError(const EntityError &error) const;
+  // Refuses an encoding libxml2 cannot read, from the first four bytes of the input.
+  void checkEncoding(const char *head);
   static inline bool hasContent(const char *text, size_t count);
   inline void flushText();
   [[noreturn]] void throwEndOfInput();
@@ -72,6 +89,13 @@ private:
 
   EventWriter &m_events;
   AttributeGuard m_attributeGuard;
+  EntityExpander m_entities;
+  xmlEntity m_entity;        // what entity() hands libxml2
+  std::string m_replacement; // its text, in content
+  std::string m_decoded;     // an attribute value with its references replaced
+  uint64_t m_inputFed = 0;
+  std::set<std::string> m_externalEntities; // declared, never loaded
+  std::string m_head;                       // the input's first bytes, until there are four
   xmlParserCtxtPtr m_context = nullptr;
   std::vector<OpenElement> m_open; // innermost last
   bool m_sawRoot = false;

@@ -3,6 +3,9 @@
 #include "Xml_TreeBuilder.h"
 
 #include <stdexcept>
+#include <string>
+
+#include <libxml/xmlerror.h>
 
 #include "Xml_DocumentData.h"
 #include "Xml_EventStream.h"
@@ -37,6 +40,19 @@ void TreeBuilder::build(const EventBatch &batch) {
   }
 }
 
+void TreeBuilder::hold(const NodeData *node) {
+  m_document.bytesHeld += node->bytesHeld();
+  const uint64_t limit = m_owner.limits().maxDocumentBytes;
+  if (limit == 0 || m_document.bytesHeld <= limit)
+    return;
+  const uint64_t mebibyte = 1024 * 1024;
+  throw Xml_ParseException(XML_ERR_INTERNAL_ERROR,
+                           "A section of the report takes more than " +
+                               (limit % mebibyte ? std::to_string(limit) + " bytes"
+                                                 : std::to_string(limit / mebibyte) + " MiB") +
+                               " of memory, the most one section may take");
+}
+
 void TreeBuilder::startElement(EventReader &events) {
   const char *name = events.get<const char *>();
   m_document.noteElementName(name);
@@ -51,6 +67,7 @@ void TreeBuilder::startElement(EventReader &events) {
   }
   DocumentData::appendChild(m_current, element);
   m_current = element;
+  hold(element);
   m_owner.nodeStarted(Xml_Node(element));
 }
 
@@ -60,6 +77,7 @@ void TreeBuilder::text(EventReader &events) {
   NodeData *text = m_document.newNode(Xml_Node::TEXT_NODE, "#text");
   text->setText(bytes, length);
   DocumentData::appendChild(m_current, text);
+  hold(text);
   m_owner.nodeCompleted(Xml_Node(text));
   m_document.releaseDetached();
 }

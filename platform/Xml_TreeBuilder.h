@@ -24,6 +24,9 @@ private:
   inline void startElement(EventReader &events);
   inline void text(EventReader &events);
   inline void endElement();
+  // Counts a new node's memory against the limit on what the document may hold; throws
+  // Xml_ParseException beyond it.
+  inline void hold(const NodeData *node);
 
   Xml_NotifyingParser &m_owner;
   DocumentData &m_document;

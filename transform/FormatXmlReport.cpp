@@ -22,6 +22,10 @@ void Qv_FormatXmlReport::SetProgressListener(Qv_ProgressListener *listener) {
   m_impl->SetProgressListener(listener);
 }
 
+void Qv_FormatXmlReport::SetMaxSectionMemory(unsigned long long bytes) {
+  m_impl->SetMaxSectionMemory(bytes);
+}
+
 Qv_DisplayXml::~Qv_DisplayXml() = default;
 
 void Qv_DisplayXml::AddText(const StringBase &text) {

@@ -5,6 +5,7 @@
 #include "Qv_FormatOptions.h"
 #include "Qv_Messages.h"
 #include "StringBase.h"
+#include "Xml_NotifyingParser.h"
 
 class Qv_FormatXmlReportImpl {
 public:
@@ -19,6 +20,7 @@ public:
 
   void SetMessageHandler(Qv_MessageHandler *handler) { m_messageHandler = handler; }
   void SetProgressListener(Qv_ProgressListener *listener) { m_progressListener = listener; }
+  void SetMaxSectionMemory(unsigned long long bytes) { m_maxSectionMemory = bytes; }
 
 protected:
   StringBase m_fileName;
@@ -26,4 +28,5 @@ protected:
   const Qv_FormatOptions *m_options;                 // not owned
   Qv_MessageHandler *m_messageHandler = nullptr;     // not owned; null: standard error
   Qv_ProgressListener *m_progressListener = nullptr; // not owned
+  unsigned long long m_maxSectionMemory = Xml_NotifyingParser::kMaxDocumentBytes; // 0: none
 };

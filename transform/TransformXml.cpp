@@ -138,6 +138,9 @@ bool Qv_TransformXml::RunParse(const char *fileName, const char *data, size_t si
 }
 
 void Qv_TransformXml::ResetReportState() {
+  Limits limits = this->limits();
+  limits.maxDocumentBytes = m_maxSectionMemory;
+  setLimits(limits);
   m_elementNames.Clear();
   m_openSections = 0;
   // The sink's record interface, looked for once.

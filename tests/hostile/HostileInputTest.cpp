@@ -146,7 +146,8 @@ void Hostile::ExpectFailureAfterLead(const std::string &name, const std::string 
   const std::string path = Write(name, content);
   const Outcome run = Format(path);
   ExpectFailure(run, messageStart, path);
-  EXPECT_EQ(kLeadText, run.out) << name;
+  // Compared by hand: a failure would otherwise print all of a hostile output.
+  EXPECT_TRUE(run.out == kLeadText) << name << ": " << run.out.size() << " bytes written";
 }
 
 TEST_F(Hostile, DeepNestingStopsAtTheDepthLimit) {
@@ -177,10 +178,27 @@ TEST_F(Hostile, EntityExpansionBombsAreRefused) {
       "<!DOCTYPE olReport [<!ENTITY big \"" + std::string(100000, 'y') + "\">]>" + kLead +
           "<olHead><olDesign arch=\"" + Replaced(std::string(20000, '.'), ".", "&big;") +
           "\">d</olDesign></olHead></olReport>"};
-  for (size_t i = 0; i < bombs.size(); ++i)
-    ExpectFailureAfterLead("bomb" + std::to_string(i) + ".xml", bombs[i],
-                           ParseError(89, "Entity references expand beyond the parser's limit (a "
-                                          "loop or an expansion bomb) at line "));
+  // One entity of about a megabyte, built in four steps of 32 references from 1,000
+  // characters, then referred to a thousand times in a file of 15 KB: a gigabyte of text once,
+  // all of it held by one section until the section ends.
+  std::string steps = "<!ENTITY s0 \"" + std::string(1000, 'z') + "\">";
+  for (int i = 1; i <= 2; ++i) {
+    steps += "<!ENTITY s" + std::to_string(i) + " \"";
+    for (int j = 0; j < 32; ++j)
+      steps += "&s" + std::to_string(i - 1) + ";";
+    steps += "\">";
+  }
+  std::string references;
+  for (int i = 0; i < 1000; ++i)
+    references += "<olConstPath><olSrc>&s2;</olSrc></olConstPath>";
+  std::vector<std::string> all = bombs;
+  all.push_back("<!DOCTYPE olReport [" + steps + "]>" + kLead + "<olPathRpt>" + references +
+                "</olPathRpt></olReport>");
+  for (size_t i = 0; i < all.size(); ++i)
+    ExpectFailureAfterLead("bomb" + std::to_string(i) + ".xml", all[i],
+                           ParseError(89, "Entity references expand to more than 5 times the "
+                                          "input read, beyond an allowance of 1048576 bytes (an "
+                                          "expansion bomb) at line "));
 }
 
 TEST_F(Hostile, ExternalEntitiesAreNeverRead) {
@@ -196,11 +214,12 @@ TEST_F(Hostile, ExternalEntitiesAreNeverRead) {
   };
   const std::vector<Case> cases{
       {"text", "<!DOCTYPE olReport [" + entity + "]>" + kLead + "<olWarn>&leak;</olWarn>", 1,
-       ParseError(26, "Entity 'leak' not defined at line 1, column "), kLeadText},
+       ParseError(26, "Entity 'leak' is external and is not loaded at line 1, column "), kLeadText},
       {"attribute",
        "<!DOCTYPE olReport [" + entity + "]>" + kLead +
            "<olHead><olDesign arch=\"&leak;\">d</olDesign></olHead>",
-       1, ParseError(26, "Entity 'leak' not defined at line 1, column "), kLeadText},
+       1, ParseError(26, "Entity 'leak' is external and is not loaded at line 1, column "),
+       kLeadText},
       {"parameter",
        "<!DOCTYPE olReport [<!ENTITY % leak SYSTEM \"file://" + secretPath + "\">%leak;]>" + kLead,
        1, ParseError(26, "PEReference: %leak; not found at line 1, column "), ""},
@@ -237,6 +256,13 @@ TEST_F(Hostile, AnInternalSubsetIsReadAndItsEntitiesReplaced) {
   EXPECT_EQ(0, run.exitCode);
   EXPECT_EQ("", run.err);
   EXPECT_EQ("WARNING:Lead - said by the analyser.\n", run.out);
+  // Entities built of entities, eight bytes in the end: small, and formatted.
+  const Outcome chain = Format(Write(
+      "chain.xml", "<!DOCTYPE olReport [<!ENTITY a \"x\"><!ENTITY b \"&a;&a;\">"
+                   "<!ENTITY c \"&b;&b;\"><!ENTITY d \"&c;&c;\">]><olReport><olWarn>&d;</olWarn>"
+                   "</olReport>"));
+  EXPECT_EQ(0, chain.exitCode) << chain.err;
+  EXPECT_EQ("xxxxxxxx\n", chain.out);
 }
 
 TEST_F(Hostile, OversizedTextAndAttributesFailAtTheLimitWithoutReadingOn) {
@@ -395,6 +421,17 @@ TEST_F(Hostile, Utf16AndLatin1ReportsFormatToUtf8) {
     const Outcome run = Format(Write(name, content));
     EXPECT_EQ(0, run.exitCode) << name << ": " << run.err;
     EXPECT_EQ(expected.out, run.out) << name;
+  }
+  // UTF-32, which libxml2 does not read, is named rather than called an empty document.
+  std::string utf32;
+  for (char c : std::string("<olReport/>")) {
+    utf32 += c;
+    utf32 += std::string(3, '\0');
+  }
+  for (const std::string &content : {utf32, "\xff\xfe" + std::string(2, '\0') + utf32}) {
+    const std::string path = Write("utf32.xml", content);
+    const Outcome run = Format(path);
+    ExpectFailure(run, ParseError(32, "Unsupported encoding: the report is UTF-32"), path);
   }
 }
 

@@ -280,6 +280,73 @@ TEST_P(XmlParser, TruncatedAndEmptyDocumentsSaySo) {
   EXPECT_EQ("Document is empty at line 2, column 2", ParseError("<?xml version='1.0'?>\n "));
 }
 
+TEST_P(XmlParser, EntitiesExpandWithinABudgetThatGrowsWithTheInputRead) {
+  // Small limits stand for the real ones: the budget is the allowance plus the factor times the
+  // input read so far, and counts every byte that any reference produces.
+  const auto parse = [](const std::string &xml, uint64_t allowance, uint64_t factor) {
+    LoggingParser parser;
+    Xml_NotifyingParser::Limits limits;
+    limits.entityAllowance = allowance;
+    limits.entityFactor = factor;
+    parser.setLimits(limits);
+    try {
+      Threaded(parser).parseMemory(xml.data(), xml.size());
+    } catch (const Xml_ParseException &error) {
+      return std::string(error.what());
+    }
+    return parser.log.size() > 1 ? parser.log[1] : std::string("(nothing)");
+  };
+  // Each entity twice the one before: eight bytes in all, which a check of each entity on its
+  // own mistakes for a loop.
+  const std::string chain = "<!DOCTYPE r [<!ENTITY a \"x\"><!ENTITY b \"&a;&a;\">"
+                            "<!ENTITY c \"&b;&b;\"><!ENTITY d \"&c;&c;\">]>";
+  EXPECT_EQ("text [xxxxxxxx]", parse(chain + "<r>&d;</r>", 1 << 20, 5));
+  // A 100-byte entity referred to ten times in a document of 190 bytes.
+  const std::string big = "<!DOCTYPE r [<!ENTITY y \"" + std::string(100, 'y') +
+                          "\">]><r a=\"&y;\">" + std::string("&y;&y;&y;&y;&y;&y;&y;&y;&y;") +
+                          "</r>";
+  const std::string bomb =
+      "Entity references expand to more than 1 times the input read, beyond an "
+      "allowance of 0 bytes (an expansion bomb) at line 1, column ";
+  EXPECT_EQ(0u, parse(big, 0, 1).find(bomb)) << parse(big, 0, 1);
+  EXPECT_EQ("text [" + std::string(900, 'y') + "]", parse(big, 0, 6));
+  EXPECT_EQ(0u, parse(big, 800, 1).find("Entity references expand")); // 1000 > 800 + 190
+  // Loops, markup and bare ampersands in a replacement text are refused by name.
+  for (const auto &[subset, message] : std::vector<std::pair<std::string, std::string>>{
+           {"<!ENTITY a \"&b;\"><!ENTITY b \"x&a;\">", "Entity 'a' refers to itself"},
+           {"<!ENTITY a \"&#60;b/>\">", "Entity 'a' holds markup, which is not expanded"},
+           {"<!ENTITY a \"x&#38;y\">", "A reference in an entity or attribute misses its ';'"},
+           {"<!ENTITY a \"&nowhere;\">", "Entity 'nowhere' not defined"}})
+    EXPECT_EQ(0u, parse("<!DOCTYPE r [" + subset + "]><r>&a;</r>", 1 << 20, 5).find(message))
+        << subset << ": " << parse("<!DOCTYPE r [" + subset + "]><r>&a;</r>", 1 << 20, 5);
+}
+
+TEST_P(XmlParser, ADocumentHoldingMoreThanItsLimitIsRefused) {
+  // 20,000 empty elements in one section take over a megabyte as nodes.
+  std::string xml = "<r><s>";
+  for (int i = 0; i < 20000; ++i)
+    xml += "<a/>";
+  xml += "</s></r>";
+  const auto parse = [&](bool removeCompleted) {
+    LoggingParser parser;
+    Xml_NotifyingParser::Limits limits;
+    limits.maxDocumentBytes = 1024 * 1024;
+    parser.setLimits(limits);
+    parser.removeCompleted = removeCompleted;
+    try {
+      Threaded(parser).parseMemory(xml.data(), xml.size());
+    } catch (const Xml_ParseException &error) {
+      return std::string(error.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ("A section of the report takes more than 1 MiB of memory, the most one section may "
+            "take",
+            parse(false));
+  // What is removed as it completes no longer counts.
+  EXPECT_EQ("no error", parse(true));
+}
+
 TEST_P(XmlParser, EntityExpansionBombFails) {
   std::string xml = "<!DOCTYPE r [<!ENTITY a0 \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\">";
   for (int i = 1; i < 12; ++i) {
@@ -290,7 +357,7 @@ TEST_P(XmlParser, EntityExpansionBombFails) {
     xml += "<!ENTITY a" + std::to_string(i) + " \"" + value + "\">";
   }
   xml += "]><r>&a11;</r>";
-  EXPECT_NE("no error", ParseError(xml));
+  EXPECT_EQ(0u, ParseError(xml).find("Entity references expand to more than 5 times"));
 }
 
 TEST_P(XmlParser, ExternalEntitiesAndDtdsAreNeverLoaded) {
@@ -301,8 +368,11 @@ TEST_P(XmlParser, ExternalEntitiesAndDtdsAreNeverLoaded) {
   close(fd);
   const std::string file = std::string("file://") + path;
   // A reference to an external entity is an error, never the file's content.
-  EXPECT_EQ("Entity 'x' not defined at line 1, column " + std::to_string(file.size() + 44),
+  EXPECT_EQ("Entity 'x' is external and is not loaded at line 1, column " +
+                std::to_string(file.size() + 44),
             ParseError("<!DOCTYPE r [<!ENTITY x SYSTEM \"" + file + "\">]><r>a&x;b</r>"));
+  EXPECT_EQ(0u, ParseError("<!DOCTYPE r [<!ENTITY x SYSTEM \"" + file + "\">]><r a=\"&x;\"/>")
+                    .find("Entity 'x' is external and is not loaded at line 1, column "));
   EXPECT_EQ(Log({"start r", "end r"}), Parse("<!DOCTYPE r SYSTEM \"" + file + "\"><r/>"));
   EXPECT_NE(std::string::npos,
             ParseError("<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + file + "\"> %p;]><r/>")
