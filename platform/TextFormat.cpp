@@ -9,6 +9,33 @@
 
 namespace {
 
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The bytes of the UTF-8 sequence a lead byte begins; 0 for a byte that begins none.
+size_t SequenceLength(char c) {
+  const unsigned char byte = static_cast<unsigned char>(c);
+  return byte >= 0xF0 && byte < 0xF8 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 0;
+}
+
+// Where the character that a cut before text[cut] would split begins, or `cut` when the cut
+// splits none (it falls between characters, or inside broken UTF-8). text[cut] must exist.
+size_t SplitCharacterStart(const char *text, size_t cut) {
+  if (!IsContinuationByte(text[cut]))
+    return cut;
+  size_t lead = cut;
+  while (lead > 0 && cut - lead < 3 && IsContinuationByte(text[lead - 1]))
+    --lead;
+  if (lead == 0)
+    return cut;
+  --lead;
+  const size_t length = SequenceLength(text[lead]);
+  // The sequence must reach past the cut, and no further than its continuation bytes do.
+  size_t end = cut;
+  while (end < lead + length && IsContinuationByte(text[end]))
+    ++end;
+  return length > cut - lead && end == lead + length ? lead : cut;
+}
+
 // Fixed-point output beyond this precision is left to snprintf, so the local buffer below
 // always holds the widest double (309 integer digits) with its fraction.
 constexpr int kMaxFastPrecision = 60;
@@ -266,11 +293,35 @@ void AppendString(Writer &out, const Directive &directive, const char *text) {
     AppendThroughPrintf(out, directive, text);
     return;
   }
-  const size_t length = directive.precision >= 0
-                            ? strnlen(text, static_cast<size_t>(directive.precision))
-                            : std::strlen(text);
+  size_t length = std::strlen(text);
+  if (directive.precision >= 0 && length > static_cast<size_t>(directive.precision))
+    length = Utf8PrefixLength(text, static_cast<size_t>(directive.precision));
   AppendField(out, directive, "", 0, text, length, false);
 }
+
+} // namespace
+
+size_t Utf8PrefixLength(const char *text, size_t count) {
+  const size_t lead = SplitCharacterStart(text, count);
+  return lead == count ? count : lead;
+}
+
+size_t Utf8SuffixStart(const char *text, size_t size, size_t count) {
+  if (count >= size)
+    return 0;
+  const size_t cut = size - count;
+  const size_t lead = SplitCharacterStart(text, cut);
+  return lead == cut ? cut : lead + SequenceLength(text[lead]);
+}
+
+StringBase LastChars(const StringBase &text, size_t count) {
+  if (text.Length() <= count)
+    return text;
+  const size_t start = Utf8SuffixStart(text.c_str(), text.Length(), count);
+  return StringBase(text.c_str() + start, text.Length() - start);
+}
+
+namespace {
 
 // Reads the directive after '%'; returns the position after it, or null when the conversion is not
 // one printf knows (the rest of the format is then copied as it stands).

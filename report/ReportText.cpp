@@ -14,10 +14,4 @@ char AccuracyMarker(const char *accuracy) {
   return std::strcmp(accuracy, "olApprox") == 0 ? '~' : ' ';
 }
 
-StringBase LastChars(const StringBase &text, size_t count) {
-  if (text.Length() <= count)
-    return text;
-  return StringBase(text.c_str() + (text.Length() - count), count);
-}
-
 } // namespace report

@@ -1,13 +1,14 @@
 // What every area of the report writes the same way: times and their precision, the rules that
 // frame blocks, the widest column a report may ask for, the mark of an estimated delay, and the
-// cut of a name too long for its column. Each convention is defined here once; an area that
-// differs from it says why beside its own constant.
+// cut of a name too long for its column (platform/TextFormat.h, where printf's cuts are too). Each
+// convention is defined here once; an area that differs from it says why beside its own constant.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "StringBase.h"
+#include "TextFormat.h"
 
 namespace report {
 
@@ -37,8 +38,8 @@ inline constexpr uint32_t kMaxColumnWidth = 494;
 // `accuracy` is the olAcc attribute's value, or null.
 char AccuracyMarker(const char *accuracy);
 
-// The text cut to its last `count` bytes: the ends of pad, pin and clock names tell them apart.
-StringBase LastChars(const StringBase &text, size_t count);
+// The cut of a name too long for its column keeps its last bytes, never half a character.
+using ::LastChars;
 
 // The plural ending of a counted noun: "1 path", "0 paths", "2 paths".
 inline const char *Plural(long long count) { return count == 1 ? "" : "s"; }

@@ -221,14 +221,8 @@ void Qv_TransformXml::AddLinkOrText(const StringBase &target, const StringBase &
 void Qv_TransformXml::AddLinkOrTextPadded(const StringBase &target, const StringBase &text,
                                           const StringBase &object, int width) {
   const size_t columns = width > 0 ? static_cast<size_t>(width) : 0;
-  if (text.Length() > columns) {
-    // Names are cut at the front: their ends tell them apart.
-    Port_Range tail;
-    tail.SetStartAndLength(text.Length() - columns, columns);
-    AddLinkOrText(target, columns ? text.Extract(tail) : StringBase(), object);
-    AddText(StringBase());
-    return;
-  }
-  AddLinkOrText(target, text, object);
-  AddText(StringBase(' ', columns - text.Length(), StringBase::npos));
+  // Names are cut at the front: their ends tell them apart.
+  const StringBase shown = text.Length() > columns ? LastChars(text, columns) : text;
+  AddLinkOrText(target, shown, object);
+  AddText(StringBase(' ', columns - shown.Length(), StringBase::npos));
 }

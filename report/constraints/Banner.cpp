@@ -210,7 +210,7 @@ void Qv_TransformXml::AddWrappedText(const StringBase &text, bool wide) {
     if (breakAt == std::string::npos || breakAt < start + 1) {
       breakAt = all.rfind('/', start + limit - 1);
       if (breakAt == std::string::npos || breakAt < start + 1)
-        breakAt = start + limit - 1;
+        breakAt = start + Utf8PrefixLength(all.c_str() + start, limit) - 1;
     }
     AddText(StringBase(all.c_str() + start, breakAt + 1 - start) + "\n");
     start = breakAt + 1;

@@ -2,6 +2,7 @@
 // (requested and actual values, logic levels) and the constraint summary table, in its
 // statistics form (with absolute slack and error count) or its per-check summary form.
 #include <cstring>
+#include <vector>
 
 #include "Qv_TransformXml.h"
 #include "ReportText.h"
@@ -43,14 +44,16 @@ constexpr char kNotMetExplanation[] = "Asterisk (*) preceding a constraint indic
 StringBase DashRule(size_t width) { return report::Repeat('-', width) + "\n"; }
 
 // How many lines of the name column a name takes; an empty name still takes its first line.
-size_t NameLineCount(const StringBase &name) {
-  const size_t lines = (name.Length() + kNameColumn - 1) / kNameColumn;
-  return lines == 0 ? 1 : lines;
-}
-
-// The part of the name shown on the given line of the name column (printed with precision 41).
-const char *NamePiece(const StringBase &name, size_t line) {
-  return name.c_str() + line * static_cast<size_t>(kNameColumn);
+// Where each line of the name column starts: a line takes 41 bytes of the name, fewer where the
+// 41st would split a character; an empty name still takes its first line.
+std::vector<size_t> NameLines(const StringBase &name) {
+  std::vector<size_t> starts{0};
+  const size_t column = static_cast<size_t>(kNameColumn);
+  for (size_t start = 0; name.Length() - start > column;) {
+    start += Utf8PrefixLength(name.c_str() + start, column);
+    starts.push_back(start);
+  }
+  return starts;
 }
 
 // The unit of a row's values: frequencies in MHz, everything else in ns.
@@ -133,9 +136,10 @@ void Qv_TransformXml::olConstListItem(Xml_Node &element) {
   // * cycle core_clk 8 ns                       | 8.000ns    | 8.412ns    | 6
   AddFormattedText("%c %-*.*s | %-10s | %-10s | %-5s\n", mark, kNameColumn, kNameColumn,
                    name.c_str(), requested.c_str(), actual.c_str(), levels.c_str());
-  for (size_t line = 1; line < NameLineCount(name); ++line) {
+  const std::vector<size_t> lines = NameLines(name);
+  for (size_t line = 1; line < lines.size(); ++line) {
     AddFormattedText("  %-*.*s | %-10s | %-10s | %-5s\n", kNameColumn, kNameColumn,
-                     NamePiece(name, line), " ", " ", " ");
+                     name.c_str() + lines[line], " ", " ", " ");
   }
   AddText(kDashRule);
 }
@@ -206,9 +210,10 @@ void Qv_TransformXml::olConstStats(Xml_Node &element) {
   AddFormattedText("%c %-*.*s | %-10s | %-10s | %-6s | %-10s | %-10s\n", mark, kNameColumn,
                    kNameColumn, name.c_str(), requested.c_str(), actual.c_str(), levels.c_str(),
                    slackText.c_str(), errors.c_str());
-  for (size_t line = 1; line < NameLineCount(name); ++line) {
+  const std::vector<size_t> lines = NameLines(name);
+  for (size_t line = 1; line < lines.size(); ++line) {
     AddFormattedText("  %-*.*s | %-10s | %-10s | %-6s | %-10s | %-10s\n", kNameColumn, kNameColumn,
-                     NamePiece(name, line), " ", " ", " ", " ", " ");
+                     name.c_str() + lines[line], " ", " ", " ", " ", " ");
   }
   AddText(DashRule(kStatisticsRuleWidth));
 }
@@ -256,18 +261,19 @@ void Qv_TransformXml::olConstSummary(Xml_Node &element) {
   AddFormattedText("%c %-*.*s | %-10s | %-10s | %-10s | %-10s | %-10s\n", mark, kNameColumn,
                    kNameColumn, name.c_str(), columns.check.c_str(), columns.worst.c_str(),
                    columns.best.c_str(), columns.errors.c_str(), columns.score.c_str());
-  for (size_t line = 1; line < NameLineCount(name); ++line) {
+  const std::vector<size_t> lines = NameLines(name);
+  for (size_t line = 1; line < lines.size(); ++line) {
     if (!cursor.isNull())
       cursor = cursor.getNextSibling();
     if (IsCheck(cursor)) {
       FillCheck(cursor, columns, mark);
       AddFormattedText("  %-*.*s | %-10s | %-10s | %-10s | %-10s | %-10s\n", kNameColumn,
-                       kNameColumn, NamePiece(name, line), columns.check.c_str(),
+                       kNameColumn, name.c_str() + lines[line], columns.check.c_str(),
                        columns.worst.c_str(), columns.best.c_str(), columns.errors.c_str(),
                        columns.score.c_str());
     } else {
       AddFormattedText("  %-*.*s | %-10s | %-10s | %-10s | %-10s | %-10s\n", kNameColumn,
-                       kNameColumn, NamePiece(name, line), " ", " ", " ", " ", " ");
+                       kNameColumn, name.c_str() + lines[line], " ", " ", " ", " ", " ");
     }
   }
   if (!cursor.isNull())

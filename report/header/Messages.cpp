@@ -39,7 +39,8 @@ LineBreak BreakLine(const std::string &text, size_t start, size_t width) {
   const size_t blank = std::string_view(text).substr(start, width).rfind(' ');
   if (blank != std::string_view::npos && blank >= 1)
     return {start + blank, start + blank + 1};
-  return {start + width - 1, start + width - 1};
+  const size_t end = start + Utf8PrefixLength(text.c_str() + start, width - 1);
+  return {end, end};
 }
 
 StringBase MessageLine(const char *indent, const std::string &text, size_t begin, size_t end) {

@@ -80,3 +80,36 @@ TEST(TextFormat, RandomFixedPointNumbersRoundAsPrintf) {
         << format << " " << w << " " << p << " " << value;
   }
 }
+
+TEST(TextFormat, CutsNeverSplitACharacter) {
+  // "é" is two bytes, "€" three, "𝄞" four: a cut falling inside one leaves it out whole, and the
+  // field is padded to its width in bytes.
+  const struct {
+    const char *format;
+    int width, precision;
+    const char *text, *shown;
+  } prefixes[] = {
+      {"[%-*.*s]", 6, 5, "abcdé!", "[abcd  ]"},          // the cut at 5 would split é
+      {"[%-*.*s]", 6, 6, "abcdé!", "[abcdé]"},           // é fits
+      {"[%-*.*s]", 4, 4, "a€bc", "[a€]"},                // no room for half of €
+      {"[%-*.*s]", 4, 3, "𝄞", "[    ]"},                 // four bytes do not fit in three
+      {"[%-*.*s]", 6, 5, "abcdefg", "[abcde ]"},         // ASCII as printf cuts it
+      {"[%-*.*s]", 4, 3, "ab\xa9\xa9\xa9", "[ab\xa9 ]"}, // broken UTF-8: cut where asked
+  };
+  for (const auto &c : prefixes)
+    EXPECT_EQ(c.shown, Ours(c.format, c.width, c.precision, c.text)) << c.text;
+  // The last bytes of a name: the character the cut would split goes.
+  const struct {
+    const char *text;
+    size_t count;
+    const char *kept;
+  } suffixes[] = {{"TILE_6_11.QQéééé", 5, "éé"},
+                  {"TILE_6_11.QQéééé", 6, "ééé"},
+                  {"a€b", 3, "b"},
+                  {"a€b", 4, "€b"},
+                  {"short", 9, "short"},
+                  {"abcdef", 3, "def"},
+                  {"x\xa9\xa9\xa9\xa9y", 3, "\xa9\xa9y"}};
+  for (const auto &c : suffixes)
+    EXPECT_EQ(c.kept, LastChars(c.text, c.count).str()) << c.text << " " << c.count;
+}
