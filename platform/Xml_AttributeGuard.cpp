@@ -107,8 +107,9 @@ size_t AttributeGuard::scan(const char *data, size_t size) {
     }
     ++i;
   }
-  // A markup still open at the end of the block is located now, while its bytes are here.
-  if (m_markupPositionPending && m_state != Text)
+  // A markup still open at the end of the block (a tag, or a document type whose internal
+  // subset goes on) is located now, while its bytes are here.
+  if (m_markupPositionPending && (m_state != Text || m_inDoctype))
     locateMarkup(data);
   advanceBlockStart(data, size);
   return std::string::npos;

@@ -105,6 +105,10 @@ TEST(AttributeGuard, CountsTheAssignmentsOfEachStartTagAndNothingElse) {
       {"an internal subset, counted as one markup",
        "<!DOCTYPE r [<!ENTITY e '<x q=\"]>\"" + Attributes(kMax, '"') + "/>'>]><r>&e;</r>",
        "Document type declaration", 1, 1},
+      {"an internal subset after the declaration, a block ending between its declarations",
+       "<?xml version='1.0'?>\n  <!DOCTYPE r [<!ENTITY a 'x'> <!ENTITY e '<x" +
+           Attributes(kMax + 1, '"') + "/>'>]><r/>",
+       "Document type declaration", 2, 3},
       {"elements after an internal subset, counted on their own",
        "<!DOCTYPE r [<!ENTITY e '<x" + Attributes(600, '"') + "/>'>]>\n<r" + Attributes(600) +
            ">&e;</r>",
@@ -128,3 +132,15 @@ TEST(AttributeGuard, NamesTheLineAndColumnWhereTheOffendingTagBegins) {
 }
 
 } // namespace
+
+TEST(AttributeGuard, KeepsTheDocumentTypesPositionWhenABlockEndsInsideItsSubset) {
+  // The first block ends between the internal subset's declarations, the markup that breaks the
+  // limit comes in the next.
+  const std::string first = "<?xml version='1.0'?>\n  <!DOCTYPE r [";
+  const std::string second = "<!ENTITY e '<x" + Attributes(kMax + 1, '"') + "/>'>]><r/>";
+  AttributeGuard guard;
+  ASSERT_EQ(std::string::npos, guard.scan(first.data(), first.size()));
+  EXPECT_EQ(0u, guard.scan(second.data(), second.size()));
+  EXPECT_EQ("Document type declaration with more than 1000 attributes at line 2, column 3",
+            guard.message());
+}
