@@ -3,7 +3,8 @@ BUILD ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?=
 
-.PHONY: all build report test test-sanitize asan test-thread bench bench-micro memory fuzz format clean
+.PHONY: all build report test test-sanitize asan test-thread bench bench-micro memory fuzz \
+	early-listings format clean
 
 all: build
 
@@ -57,8 +58,16 @@ memory:
 # Coverage-guided fuzzing of the whole transform with libFuzzer (clang) for FUZZ_SECONDS; new
 # inputs that reach new code are merged into fuzz/corpus.
 FUZZ_SECONDS ?= 300
-fuzz:
+fuzz: early-listings
 	fuzz/run $(FUZZ_SECONDS)
+
+# Path listings formatted as they complete against whole sections formatted at their end, over
+# EARLY_LISTINGS_SEEDS generated reports (a test run formats three).
+EARLY_LISTINGS_SEEDS ?= 200
+early-listings: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j$(JOBS) --target early_listings_tests
+	QV_EARLY_LISTINGS_SEEDS=$(EARLY_LISTINGS_SEEDS) ./$(BUILD)/tests/transform/early_listings_tests \
+	  --gtest_filter='*Generated*'
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -51,6 +51,15 @@ public:
   bool FormatMemory(const char *data, size_t size, const char *name,
                     size_t chunkSize = Xml_NotifyingParser::kChunkSize);
 
+  // Whether the listings of a section that writes them one after another (a path, net or
+  // ignored-paths report, hold violations) are formatted and dropped as each one completes
+  // (the default), or only when the whole section has been read. Both write the same calls in
+  // the same order, but for a section nested after a listing (a message between two paths):
+  // early, it comes at its place among the listings; whole, ahead of all of them. Early keeps
+  // memory flat however many listings a section holds; whole exists to check the two against
+  // each other.
+  void SetFormatListingsEarly(bool early) { m_formatListingsEarly = early; }
+
   using ElementHandler = ::ElementHandler;
 
   // ---- Dispatch and the generic handlers (transform/TransformXml.cpp) ----
@@ -201,6 +210,8 @@ public:
   // ---- Unconstrained, hold-violation and relative-offset paths (report/paths/OtherPaths.cpp)
   void olUnconstPath(Xml_Node &element);
   void olRacePathRpt(Xml_Node &element);
+  // The hold-violation heading written before the section's race paths.
+  void BeginHoldViolations();
   void olRacePath(Xml_Node &element);
   void olModOffOut(Xml_Node &element);
   // A component name, as a "comp" link when links are enabled.
@@ -311,6 +322,9 @@ protected:
   void readProgress(uint64_t bytesRead, uint64_t fileSize) override;
   // Formats one section element that is complete (or whose text is); dispatches it.
   virtual void FormatSection(Xml_Node &element);
+  // Formats the listings of `child`, a complete child of a section whose listings are formatted
+  // as they complete (every child before it is formatted and gone).
+  void FormatListings(Xml_Node &section, const Xml_Node &child);
 
   // ---- Output (transform/Toolkit.cpp): everything reaches the sink through these ----
   void AddText(const StringBase &text);
@@ -417,4 +431,5 @@ private:
   // Section elements open around the parser's position; nodes completed while none is open
   // are never read by any handler and are dropped at once.
   int m_openSections = 0;
+  bool m_formatListingsEarly = true;
 };

@@ -18,8 +18,39 @@ constexpr int kParseExceptionLine = 816;
 constexpr int kXmlExceptionLine = 823;
 constexpr int kUnknownExceptionLine = 828;
 
-// Node tag of an element whose name is in the section list.
-constexpr int kSectionMark = 1;
+// Tags of the section elements (bits of the node's mark): in the section list; a section whose
+// listings are formatted as each completes; such a section that has dropped a child early (had
+// the child been kept, it would stand before any later text); and one whose listings have begun
+// to be written, so that its end writes nothing more.
+constexpr uint16_t kSectionMark = 1;
+constexpr uint16_t kEarlyListingsMark = 2;
+constexpr uint16_t kChildDroppedMark = 4;
+constexpr uint16_t kListingsBegunMark = 8;
+
+// Sections whose handler writes an optional heading and then each listing in document order,
+// reading nothing across listings. Formatting each listing as it completes writes exactly what
+// the handler would write at the section's end, while only the listing being read is held. A
+// section whose handler reads across its children (a name list's width pass, a data sheet
+// table's widths) is not one of them.
+struct EarlyListings {
+  ElementHandler handler;
+  void (Qv_TransformXml::*heading)(); // written once, before the first listing; null: none
+  const char *listing; // the listings' name, found anywhere within a child; null: every child
+                       // element is a listing
+};
+
+constexpr EarlyListings kEarlyListings[] = {
+    {&Qv_TransformXml::olDescend, nullptr, nullptr},
+    {&Qv_TransformXml::olRacePathRpt, &Qv_TransformXml::BeginHoldViolations, "olRacePath"},
+};
+
+const EarlyListings *EarlyListingsOf(ElementHandler handler) {
+  for (const EarlyListings &form : kEarlyListings) {
+    if (form.handler == handler)
+      return &form;
+  }
+  return nullptr;
+}
 
 struct SlackEquationRow {
   const char *pathKind;
@@ -191,10 +222,16 @@ void Qv_TransformXml::IssueUnknownError() {
 
 void Qv_TransformXml::nodeStarted(Xml_Node element) {
   // Tagged once here, read when the element (or a text inside it) completes.
-  const bool isSection = m_elementNames.LookUp(element.name(), m_sectionElements).isSection;
-  element.setMark(isSection ? kSectionMark : 0);
-  if (isSection)
+  const ElementNameCache::Meaning &meaning =
+      m_elementNames.LookUp(element.name(), m_sectionElements);
+  uint16_t mark = 0;
+  if (meaning.isSection) {
+    mark = kSectionMark;
+    if (m_formatListingsEarly && EarlyListingsOf(meaning.handler))
+      mark |= kEarlyListingsMark;
     ++m_openSections;
+  }
+  element.setMark(mark);
 }
 
 void Qv_TransformXml::nodeCompleted(Xml_Node node) {
@@ -206,12 +243,23 @@ void Qv_TransformXml::nodeCompleted(Xml_Node node) {
   Xml_Node element = isText ? node.getParentNode() : node;
   if (!element.isElement())
     return;
-  const bool isSection = element.getMark() == kSectionMark;
+  const int mark = element.getMark();
+  const bool isSection = mark & kSectionMark;
   if (isSection) {
-    if (!isText || element.getFirstChild() == node)
+    if (isText) {
+      if (element.getFirstChild() == node && !(mark & kChildDroppedMark))
+        FormatSection(element);
+    } else if (!(mark & kListingsBegunMark)) {
       FormatSection(element);
+    }
   } else if (m_openSections > 0) {
-    // Part of a section still being read: its handler reads it later.
+    // Part of a section still being read: its handler reads it later, unless it is a listing
+    // that can be formatted now.
+    Xml_Node parent = node.getParentNode();
+    if (!isText && (parent.getMark() & kEarlyListingsMark) && parent.getFirstChild() == node) {
+      FormatListings(parent, node);
+      parent.removeChild(node);
+    }
     return;
   }
   if (isSection && node == element)
@@ -220,6 +268,29 @@ void Qv_TransformXml::nodeCompleted(Xml_Node node) {
 }
 
 void Qv_TransformXml::FormatSection(Xml_Node &element) { Dispatch(element); }
+
+void Qv_TransformXml::FormatListings(Xml_Node &section, const Xml_Node &child) {
+  const EarlyListings &form =
+      *EarlyListingsOf(m_elementNames.LookUp(section.name(), m_sectionElements).handler);
+  uint16_t mark = static_cast<uint16_t>(section.getMark() | kChildDroppedMark);
+  // The listings within the child in document order, as the handler would find them: the
+  // child itself first.
+  Xml_Node self = child;
+  Xml_NodeList within;
+  const bool isListing = !form.listing || child.hasName(form.listing);
+  if (form.listing)
+    within = child.getElementsByTagName(form.listing);
+  if ((isListing || within.getLength() > 0) && !(mark & kListingsBegunMark)) {
+    mark |= kListingsBegunMark;
+    if (form.heading)
+      (this->*form.heading)();
+  }
+  section.setMark(mark);
+  if (isListing)
+    Dispatch(self);
+  for (Xml_Node listing : within)
+    Dispatch(listing);
+}
 
 void Qv_TransformXml::Dispatch(Xml_Node &element) {
   if (!element.isElement())

@@ -60,6 +60,11 @@ void Qv_TransformXml::olUnconstPath(Xml_Node &path) {
 }
 
 void Qv_TransformXml::olRacePathRpt(Xml_Node &element) {
+  BeginHoldViolations();
+  DispatchDescendants(element, "olRacePath");
+}
+
+void Qv_TransformXml::BeginHoldViolations() {
   const StringBase title = "Hold Violations: " + m_constraintName;
   BeginSubtopic(title, 1, true);
   //   --------------------------------------------------------------------------------
@@ -68,7 +73,6 @@ void Qv_TransformXml::olRacePathRpt(Xml_Node &element) {
   AddText(kDashRule);
   AddText(title);
   AddText(StringBase("\n") + kDashRule);
-  DispatchDescendants(element, "olRacePath");
 }
 
 void Qv_TransformXml::olRacePath(Xml_Node &path) {

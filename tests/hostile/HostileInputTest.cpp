@@ -178,9 +178,10 @@ TEST_F(Hostile, EntityExpansionBombsAreRefused) {
       "<!DOCTYPE olReport [<!ENTITY big \"" + std::string(100000, 'y') + "\">]>" + kLead +
           "<olHead><olDesign arch=\"" + Replaced(std::string(20000, '.'), ".", "&big;") +
           "\">d</olDesign></olHead></olReport>"};
-  // One entity of about a megabyte, built in four steps of 32 references from 1,000
-  // characters, then referred to a thousand times in a file of 15 KB: a gigabyte of text once,
-  // all of it held by one section until the section ends.
+  // One entity of about a megabyte, built in three steps of 32 references from 1,000
+  // characters, then referred to a thousand times in a file of 15 KB: a gigabyte of text in
+  // paths of one path report. The paths completed before the refusal are formatted (each is
+  // written as it completes); only a few fit within the allowance.
   std::string steps = "<!ENTITY s0 \"" + std::string(1000, 'z') + "\">";
   for (int i = 1; i <= 2; ++i) {
     steps += "<!ENTITY s" + std::to_string(i) + " \"";
@@ -191,14 +192,18 @@ TEST_F(Hostile, EntityExpansionBombsAreRefused) {
   std::string references;
   for (int i = 0; i < 1000; ++i)
     references += "<olConstPath><olSrc>&s2;</olSrc></olConstPath>";
-  std::vector<std::string> all = bombs;
-  all.push_back("<!DOCTYPE olReport [" + steps + "]>" + kLead + "<olPathRpt>" + references +
-                "</olPathRpt></olReport>");
-  for (size_t i = 0; i < all.size(); ++i)
-    ExpectFailureAfterLead("bomb" + std::to_string(i) + ".xml", all[i],
-                           ParseError(89, "Entity references expand to more than 5 times the "
-                                          "input read, beyond an allowance of 1048576 bytes (an "
-                                          "expansion bomb) at line "));
+  const std::string refused = ParseError(89, "Entity references expand to more than 5 times the "
+                                             "input read, beyond an allowance of 1048576 bytes "
+                                             "(an expansion bomb) at line ");
+  for (size_t i = 0; i < bombs.size(); ++i)
+    ExpectFailureAfterLead("bomb" + std::to_string(i) + ".xml", bombs[i], refused);
+  const std::string path =
+      Write("paths-bomb.xml", "<!DOCTYPE olReport [" + steps + "]>" + kLead + "<olPathRpt>" +
+                                  references + "</olPathRpt></olReport>");
+  const Outcome run = Format(path);
+  ExpectFailure(run, refused, path);
+  EXPECT_EQ(0u, run.out.find(kLeadText));
+  EXPECT_LT(run.out.size(), 2u << 20);
 }
 
 TEST_F(Hostile, ExternalEntitiesAreNeverRead) {

@@ -16,11 +16,14 @@ const Qv_FormatOptions &DefaultOptions() {
 }
 
 // Records each section as it is formatted: its name, its text and the names of its children,
-// and how many nodes the whole document holds at that moment.
+// and how many nodes the whole document holds at that moment. Listings are left to their
+// sections' ends, so that every section is seen whole.
 class ProbeTransform : public Qv_TransformXml {
 public:
   explicit ProbeTransform(Qv_DisplayXml *sink)
-      : Qv_TransformXml("probe.xml", sink, &DefaultOptions()) {}
+      : Qv_TransformXml("probe.xml", sink, &DefaultOptions()) {
+    SetFormatListingsEarly(false);
+  }
 
   std::vector<std::string> sections;
   size_t largestDocument = 0;
