@@ -9,5 +9,19 @@
 // Everything before the report text; title is the report's file name.
 void AppendHtmlPageStart(std::string &out, const std::string &title);
 // Everything after it; complete false adds a notice that the report ends early. linkKinds: the
-// link kinds the chunks' link tables refer to by index.
-void AppendHtmlPageEnd(std::string &out, bool complete, const std::vector<std::string> &linkKinds);
+// link kinds the chunks' link tables refer to by index. summary: the JSON object the summary
+// strip is filled from (header and totals).
+void AppendHtmlPageEnd(std::string &out, bool complete, const std::vector<std::string> &linkKinds,
+                       const std::string &summary);
+
+// The page carries data for its script as JSON in <script type="application/json"> elements. A
+// string there must not end its element or change how the browser reads it: '<' is written as
+// \u003c (no closing tag, no comment opener), U+2028 and U+2029 as escapes, and bytes that are not
+// UTF-8, and NUL, as U+FFFD, which is what the text pane shows for them.
+void AppendScriptJsonString(std::string &out, const char *data, size_t size);
+inline void AppendScriptJsonString(std::string &out, const std::string &text) {
+  AppendScriptJsonString(out, text.data(), text.size());
+}
+// A number of the page's data: as few digits as read back to the same double; one that is not
+// finite as the string "nan", "inf" or "-inf" (JSON has no such numbers).
+void AppendScriptJsonNumber(std::string &out, double value);

@@ -37,6 +37,93 @@ void AppendElement(std::string &out, const char *tag, const char *cls, const std
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A net listing's entry names its figure ("Slack:  -0.215ns net"); a path listing's does not.
+bool IsNetEntry(const std::string &text) {
+  const size_t i = text.find_first_not_of(' ');
+  return i != std::string::npos &&
+         (text.compare(i, 6, "Slack:") == 0 || text.compare(i, 6, "Delay:") == 0);
+}
+
+// The start of each batch of records, up to its first row. A row holds the values of the keys,
+// in their order.
+const char kPathRows[] =
+    "<script type=\"application/json\" class=\"qv-paths\">{\"keys\":[\"ordinal\",\"listing\","
+    "\"constraint\",\"headline\",\"measure\",\"value\",\"failing\",\"requirement\","
+    "\"data_path_delay\",\"levels\",\"source\",\"destination\",\"source_clock\","
+    "\"destination_clock\"],\"rows\":[";
+const char kConstraintRows[] =
+    "<script type=\"application/json\" class=\"qv-constraints\">{\"keys\":[\"name\",\"banner\","
+    "\"requirement\",\"worst_slack\",\"total_negative_slack\",\"errors\",\"items_analyzed\","
+    "\"item_noun\",\"paths_listed\",\"failing_paths\",\"met\"],\"rows\":[";
+
+// Writes the values of a JSON array (key null) or object (each with its key), for the page's
+// data.
+class JsonValues {
+public:
+  explicit JsonValues(std::string &out) : m_out(out) {}
+
+  void Text(const char *key, const std::string &text) {
+    Next(key);
+    AppendScriptJsonString(m_out, text);
+  }
+  void Text(const char *key, const std::optional<std::string> &text) {
+    if (text)
+      Text(key, *text);
+    else
+      Null(key);
+  }
+  void Number(const char *key, const std::optional<double> &value) {
+    if (!value)
+      return Null(key);
+    Next(key);
+    AppendScriptJsonNumber(m_out, *value);
+  }
+  void Integer(const char *key, const std::optional<long long> &value) {
+    Next(key);
+    m_out += value ? std::to_string(*value) : "null";
+  }
+  void Boolean(const char *key, bool value) {
+    Next(key);
+    m_out += value ? "true" : "false";
+  }
+  void Null(const char *key) {
+    Next(key);
+    m_out += "null";
+  }
+
+private:
+  void Next(const char *key) {
+    if (m_values++)
+      m_out += ',';
+    if (key) {
+      m_out += '"';
+      m_out += key;
+      m_out += "\":";
+    }
+  }
+
+  std::string &m_out;
+  unsigned m_values = 0;
+};
+
+std::optional<long long> Count(unsigned long long count) { return static_cast<long long>(count); }
+
+const char *MeasureName(Qv_PathRecord::Measure measure) {
+  switch (measure) {
+  case Qv_PathRecord::Measure::Delay:
+    return "delay";
+  case Qv_PathRecord::Measure::Offset:
+    return "offset";
+  case Qv_PathRecord::Measure::Slack:
+    break;
+  }
+  return "slack";
+}
+
+std::optional<std::string> ClockName(const std::optional<Qv_ClockRecord> &clock) {
+  return clock ? std::optional<std::string>(clock->name) : std::nullopt;
+}
+
 } // namespace
 
 bool IsListingEntry(const std::string &text) {
@@ -74,6 +161,8 @@ bool IsListingEntry(const std::string &text) {
 
 HtmlSink::HtmlSink(OutputFile &out, const std::string &title) : m_out(out) {
   m_chunk.reserve(kChunkBytes + 4096);
+  m_paths.start = kPathRows;
+  m_constraints.start = kConstraintRows;
   std::string head;
   AppendHtmlPageStart(head, title);
   m_out.Write(head);
@@ -356,6 +445,8 @@ void HtmlSink::AddIndex(const StringBase &text, bool flag) {
   m_listingFlag = flag;
   m_listingCard = false;
   m_listingId = m_entries;
+  m_pathListing = m_entries;
+  m_pathListingOpen = !IsNetEntry(text.str());
   m_listingFirstLine = m_line;
   m_listingEntry = text.str();
   m_listingHtml = "<div class=\"lh\">";
@@ -377,6 +468,8 @@ void HtmlSink::BeginSubtopic(const StringBase &title, int level, bool flag) {
   if (flag)
     attributes += " data-f=\"1\"";
   Marker("st", "s", ++m_subtopics, title, attributes);
+  if (level == 1 && m_banners.size() < kBannerCandidates)
+    m_banners.emplace_back(m_subtopics, title.str());
 }
 
 void HtmlSink::AddImprovementWizard(const Qv_PathData &path) {
@@ -428,11 +521,132 @@ void HtmlSink::AddImprovementWizard(const Qv_PathData &path) {
   m_out.CheckWritten();
 }
 
+std::string &HtmlSink::BeginRow(RecordBatch &batch) {
+  if (batch.rows == 0)
+    batch.html = batch.start;
+  else
+    batch.html += ',';
+  batch.html += '[';
+  return batch.html;
+}
+
+void HtmlSink::EndRow(RecordBatch &batch) {
+  batch.html += ']';
+  if (++batch.rows >= kRecordBatchRows || batch.html.size() >= kRecordBatchBytes)
+    WriteBatch(batch, false);
+}
+
+void HtmlSink::WriteBatch(RecordBatch &batch, bool direct) {
+  if (batch.rows == 0)
+    return;
+  batch.html += "]}</script>";
+  if (direct)
+    m_out.Write(batch.html);
+  else
+    Output(batch.html);
+  batch.html.clear();
+  batch.rows = 0;
+}
+
+void HtmlSink::AddHeaderRecord(const Qv_HeaderRecord &header) {
+  m_header = "{";
+  JsonValues values(m_header);
+  values.Text("design", header.design);
+  values.Text("device", header.device);
+  values.Text("package", header.package);
+  values.Text("speed", header.speed);
+  values.Text("report_kind", header.reportKind);
+  m_header += '}';
+}
+
+void HtmlSink::AddPathRecord(const Qv_PathRecord &path) {
+  // The record comes right after its listing, whose entry opened a block: unless that block
+  // was claimed already, or was a net's, the record's listing had no entry and no block.
+  std::optional<long long> listing;
+  if (m_pathListingOpen)
+    listing = static_cast<long long>(m_pathListing);
+  m_pathListingOpen = false;
+  {
+    JsonValues row(BeginRow(m_paths));
+    row.Integer(nullptr, Count(path.ordinal));
+    row.Integer(nullptr, listing);
+    row.Text(nullptr, path.constraint);
+    row.Text(nullptr, path.headline);
+    if (path.headline)
+      row.Text(nullptr, std::string(MeasureName(path.measure)));
+    else
+      row.Null(nullptr);
+    row.Number(nullptr, path.value);
+    row.Boolean(nullptr, path.failing);
+    row.Number(nullptr, path.requirement);
+    row.Number(nullptr, path.dataPathDelay);
+    row.Integer(nullptr, path.levels ? std::optional<long long>(*path.levels) : std::nullopt);
+    row.Text(nullptr, path.source);
+    row.Text(nullptr, path.destination);
+    row.Text(nullptr, ClockName(path.sourceClock));
+    row.Text(nullptr, ClockName(path.destinationClock));
+  }
+  EndRow(m_paths);
+  m_out.CheckWritten();
+}
+
+void HtmlSink::AddConstraintRecord(const Qv_ConstraintRecord &constraint) {
+  // The banner is the level-1 subtopic of the constraint's name since the previous record; the
+  // others are its path groups ("Hold Violations: ...").
+  std::optional<long long> banner;
+  for (const auto &candidate : m_banners) {
+    if (candidate.second == constraint.name) {
+      banner = static_cast<long long>(candidate.first);
+      break;
+    }
+  }
+  m_banners.clear();
+  {
+    JsonValues row(BeginRow(m_constraints));
+    row.Text(nullptr, constraint.name);
+    row.Integer(nullptr, banner);
+    row.Number(nullptr, constraint.requirement);
+    row.Number(nullptr, constraint.worstSlack);
+    row.Number(nullptr, constraint.totalNegativeSlack);
+    row.Integer(nullptr, constraint.timingErrors);
+    row.Number(nullptr, constraint.itemsAnalyzed);
+    row.Text(nullptr, constraint.itemNoun);
+    row.Integer(nullptr, Count(constraint.pathsListed));
+    row.Integer(nullptr, Count(constraint.failingPaths));
+    row.Boolean(nullptr, constraint.met);
+  }
+  EndRow(m_constraints);
+  m_out.CheckWritten();
+}
+
+void HtmlSink::EndReport(const Qv_ReportTotals &totals, bool) {
+  m_totals = "{";
+  JsonValues values(m_totals);
+  values.Integer("timing_errors", totals.timingErrors);
+  values.Number("timing_score", totals.timingScore);
+  values.Integer("constraints", Count(totals.constraints));
+  values.Integer("constraints_met", Count(totals.constraintsMet));
+  // The report's own compliance count where it gives one, else the banners that count errors.
+  values.Integer("constraints_not_met", totals.constraintsNotMet
+                                            ? *totals.constraintsNotMet
+                                            : Count(totals.constraints - totals.constraintsMet));
+  values.Integer("paths_listed", Count(totals.pathsListed));
+  values.Integer("failing_paths", Count(totals.failingPaths));
+  values.Number("worst_slack", totals.worstSlack);
+  values.Number("total_negative_slack", totals.totalNegativeSlack);
+  m_totals += '}';
+}
+
 void HtmlSink::Finish(bool complete) {
   CloseListing();
   CloseChunk();
   CloseGroup();
+  WriteBatch(m_paths, true);
+  WriteBatch(m_constraints, true);
+  std::string summary = "{\"complete\":";
+  summary += complete ? "true" : "false";
+  summary += ",\"header\":" + m_header + ",\"totals\":" + m_totals + '}';
   std::string tail;
-  AppendHtmlPageEnd(tail, complete, m_kinds);
+  AppendHtmlPageEnd(tail, complete, m_kinds, summary);
   m_out.Write(tail);
 }

@@ -10,15 +10,25 @@
 // hundreds of thousands of links; one element each would make the page slow to open.
 // Nothing is kept in memory beyond one chunk of text (and one held listing): the script at the
 // end of the page builds the outline, index and message lists from the markers.
+//
+// The page's timing dashboard (summary, paths table, slack histogram, constraint table, clock
+// crossings) is built from the records, not from the text. They are written into the page as
+// they arrive, a few hundred at a time, as JSON in <script type="application/json"> elements
+// (class qv-paths and qv-constraints: {"keys":[...],"rows":[[...],...]}) between the groups of
+// text, so memory stays flat however many paths a report lists. Each path row names the listing
+// block it was printed in (the listing's id, "i" and the number), each constraint row the
+// subtopic marker of its banner ("s" and the number); the header and the totals come last.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Advice.h"
 #include "OutputSink.h"
 
-// It takes records so that each classification comes with its listing, for the advice cards.
+// It takes records for the dashboard, and so that each classification comes with its listing,
+// for the advice cards.
 class HtmlSink : public OutputSink, public Qv_RecordSink {
 public:
   // A chunk of the text pane holds at most this many lines; the browser lays out only the
@@ -45,6 +55,13 @@ public:
   // A listing is held until it ends, so that its opening tag can carry its size: the browser
   // then skips the layout of every listing out of view, whole. A longer listing is written on.
   static constexpr size_t kListingBytes = 1024 * 1024;
+  // Records are written in batches of at most this many rows, or as soon as a batch grows past
+  // kRecordBatchBytes.
+  static constexpr unsigned kRecordBatchRows = 500;
+  static constexpr size_t kRecordBatchBytes = 256 * 1024;
+  // Level-1 subtopics remembered while looking for the next constraint's banner: the banner and
+  // the path groups under it (hold violations) are a handful.
+  static constexpr size_t kBannerCandidates = 64;
 
   // title: shown in the page's title and header (the report file name).
   HtmlSink(OutputFile &out, const std::string &title);
@@ -55,12 +72,22 @@ public:
   void AddMessageIndex(const StringBase &text, Port_MsgMan::MsgType type) override;
   void BeginSubtopic(const StringBase &title, int level, bool flag) override;
   void AddImprovementWizard(const Qv_PathData &path) override;
+  void AddHeaderRecord(const Qv_HeaderRecord &header) override;
+  void AddConstraintRecord(const Qv_ConstraintRecord &constraint) override;
+  void AddPathRecord(const Qv_PathRecord &path) override;
+  void EndReport(const Qv_ReportTotals &totals, bool complete) override;
   // Closes the text pane and writes the page's script; complete false adds a notice that the
   // report ends early.
   void Finish(bool complete) override;
 
 private:
   enum class Listing { None, Head, Body };
+  // Rows of records waiting to be written: the element's opening and keys, then the rows.
+  struct RecordBatch {
+    const char *start; // up to the first row
+    std::string html;
+    unsigned rows = 0;
+  };
 
   void WriteText(const char *data, size_t size);
   // Appends text to the open chunk, counting its length as the browser will.
@@ -84,6 +111,11 @@ private:
   // Appends a marker element to the open chunk.
   void Marker(const char *kind, const char *idPrefix, unsigned long id, const StringBase &title,
               const std::string &extraAttributes);
+  // Starts a row of the batch; the caller appends its values.
+  std::string &BeginRow(RecordBatch &batch);
+  // Writes the batch when it is full; direct: straight to the output, once the text has ended.
+  void EndRow(RecordBatch &batch);
+  void WriteBatch(RecordBatch &batch, bool direct);
 
   OutputFile &m_out;
   // The open chunk's content; written when the chunk closes, since its opening tag carries its
@@ -122,6 +154,16 @@ private:
   unsigned long m_messages = 0;
   unsigned long m_advice = 0;
   std::string m_scratch;
+
+  RecordBatch m_paths;
+  RecordBatch m_constraints;
+  // The path listing opened since the last path record: the next record belongs to it.
+  unsigned long m_pathListing = 0;
+  bool m_pathListingOpen = false;
+  // Level-1 subtopics since the last constraint record, where its banner is: id and title.
+  std::vector<std::pair<unsigned long, std::string>> m_banners;
+  std::string m_header = "null"; // JSON
+  std::string m_totals = "null";
 };
 
 // True for an index entry that opens a listing that the failing-only view may hide: a path or a

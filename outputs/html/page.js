@@ -334,5 +334,529 @@
     select(a.qvLink);
   });
 
+  // The dashboard: the summary strip, the paths table, the slack histogram, the constraints and
+  // the clock crossings, all from the records the sink wrote into the page as JSON (nothing is
+  // read back from the report text). The paths table and the report pane share the screen, so a
+  // row's listing is shown below the table; the dashboard covers the pane, which keeps its place.
+  function readData(className, fields) {
+    var rows = [], elements = report.getElementsByClassName(className);
+    for (var i = 0; i < elements.length; i++) {
+      try {
+        logic.readRows(JSON.parse(elements[i].textContent), fields, rows);
+      } catch (error) {
+        // A batch that does not parse is left out; the rest of the page still works.
+      }
+    }
+    return rows;
+  }
+  var summary = {};
+  try {
+    summary = JSON.parse(byId('qv-summary').textContent) || {};
+  } catch (error) {
+    // As without totals.
+  }
+  var paths = logic.table(readData('qv-paths', logic.pathFields));
+  var constraints = logic.table(readData('qv-constraints', logic.constraintFields));
+  var noPaths = 'No paths are listed in this report';
+
+  var summaryList = byId('summary');
+  logic.summaryFigures(summary.totals).forEach(function (figure) {
+    var item = make('div', 'fig' + (figure.bad ? ' bad' : ''));
+    item.appendChild(make('dt', null, figure.label));
+    var value = make('dd', null, figure.text);
+    if (figure.bad) value.insertBefore(make('span', 'mark', '\u2717 '), value.firstChild);
+    item.appendChild(value);
+    summaryList.appendChild(item);
+  });
+  byId('n-paths').textContent = count(paths.rows.length);
+
+  // Views: the report with its navigation, the paths table over the report, the dashboard.
+  var viewButtons = doc.querySelectorAll('.views button'), view = 'report', dashBuilt = false;
+  function showView(name) {
+    view = name;
+    doc.body.setAttribute('data-view', name);
+    for (var i = 0; i < viewButtons.length; i++) {
+      var on = viewButtons[i].getAttribute('data-view') === name;
+      viewButtons[i].classList.toggle('on', on);
+      viewButtons[i].setAttribute('aria-selected', on ? 'true' : 'false');
+    }
+    if (name === 'paths') renderRows();
+    if (name === 'dash' && !dashBuilt) {
+      dashBuilt = true;
+      drawHistogram();
+      drawMatrix();
+      drawConstraints();
+    }
+  }
+  for (var v = 0; v < viewButtons.length; v++)
+    viewButtons[v].addEventListener('click', function () {
+      showView(this.getAttribute('data-view'));
+    });
+
+  // A sortable header: a button in each <th>, its order in aria-sort; a second click reverses.
+  function sortableHeader(row, columns, state, sorted) {
+    var cells = columns.map(function (column) {
+      var th = make('th'), button = make('button', null, column.label);
+      th.scope = 'col';
+      th.className = 'k-' + column.key;
+      th.setAttribute('aria-sort', 'none');
+      if (column.title) th.title = column.title;
+      button.type = 'button';
+      button.addEventListener('click', function () {
+        state.descending = state.column === column ? !state.descending : false;
+        state.column = column;
+        sorted();
+      });
+      th.appendChild(button);
+      row.appendChild(th);
+      return th;
+    });
+    return function mark() {
+      columns.forEach(function (column, i) {
+        cells[i].setAttribute('aria-sort', state.column !== column ? 'none'
+                              : state.descending ? 'descending' : 'ascending');
+      });
+    };
+  }
+  function failMark() {
+    var mark = make('span', 'mark', '\u2717');
+    mark.setAttribute('role', 'img');
+    mark.setAttribute('aria-label', 'failing');
+    return mark;
+  }
+  // A table cell of a row's field: times to the picosecond, names whole in the tooltip.
+  function fieldCell(row, column) {
+    var value = row[column.key], td = make('td', 'k-' + column.key);
+    if (column.type === 'text') {
+      td.textContent = value === null ? '' : value;
+      td.title = td.textContent;
+    } else if (column.type === 'flag') {
+      td.textContent = value ? 'yes' : 'no';
+    } else if (column.key === 'ordinal' || column.key === 'levels' ||
+               column.key === 'paths_listed' || column.key === 'errors') {
+      td.textContent = value === null ? '' : count(value);
+    } else if (column.key === 'items_analyzed') {
+      td.textContent = value === null ? '' : count(value) + (row.item_noun ? ' ' + row.item_noun +
+                                                              (value === 1 ? '' : 's') : '');
+    } else {
+      td.textContent = logic.formatNs(value);
+      if (value < 0) td.classList.add('neg');
+    }
+    return td;
+  }
+
+  // The paths table. Only the rows near the view are elements: the body holds a spacer above
+  // them, the rows, and a spacer below, each row rowHeight tall.
+  var pathScroll = byId('path-scroll'), pathBody = byId('path-rows');
+  var pathFilter = byId('path-filter'), clockSelect = byId('path-clock');
+  var constraintSelect = byId('path-constraint'), failingBox = byId('path-failing');
+  var filters = {text: '', clock: null, constraint: null, failingOnly: false, bin: null,
+                 pair: null};
+  var slackColumn = logic.pathColumns.filter(function (c) { return c.key === 'value'; })[0];
+  var pathSort = {column: slackColumn, descending: false};
+  var shownRows = new Uint32Array(0), cursor = -1, rowHeight = 26, picked = null;
+  var cols = byId('path-cols');
+  logic.pathColumns.forEach(function (column) {
+    cols.appendChild(make('col', 'k-' + column.key));
+  });
+  var markPathSort = sortableHeader(byId('path-head'), logic.pathColumns, pathSort, function () {
+    updatePaths(true);
+  });
+
+  function options(select, names, label) {
+    names.forEach(function (name, i) {
+      var option = make('option', null, name);
+      option.value = String(i);
+      select.appendChild(option);
+    });
+    select.addEventListener('change', function () {
+      filters[label] = select.value === '' ? null : names[+select.value];
+      updatePaths(false);
+    });
+  }
+  var clockNames = new Set(), constraintNames = new Set();
+  paths.rows.forEach(function (row) {
+    if (row.source_clock !== null) clockNames.add(row.source_clock);
+    if (row.destination_clock !== null) clockNames.add(row.destination_clock);
+    if (row.constraint !== null) constraintNames.add(row.constraint);
+  });
+  clockNames = Array.from(clockNames).sort();
+  constraintNames = Array.from(constraintNames);
+  options(clockSelect, clockNames, 'clock');
+  options(constraintSelect, constraintNames, 'constraint');
+
+  // Applies the filters and the order; keep: stay on the current row where it is still shown.
+  function updatePaths(keep) {
+    var current = cursor >= 0 ? shownRows[cursor] : -1;
+    shownRows = logic.sortRows(paths, logic.filterRows(paths, filters), pathSort.column,
+                               pathSort.descending);
+    cursor = keep && current >= 0 ? shownRows.indexOf(current) : -1;
+    markPathSort();
+    byId('path-count').textContent = count(shownRows.length) + ' of ' +
+        count(paths.rows.length) + ' paths';
+    showChips();
+    if (!keep) pathScroll.scrollTop = 0;
+    renderRows();
+    if (cursor >= 0) scrollToRow(cursor);
+  }
+  // The filters set from the dashboard, each with a button that lifts it.
+  function showChips() {
+    var chips = byId('path-chips');
+    chips.textContent = '';
+    function chip(text, clear) {
+      var button = make('button', 'chip', text);
+      button.type = 'button';
+      button.title = 'Show all paths again';
+      button.setAttribute('aria-label', text + ': remove this filter');
+      button.addEventListener('click', function () {
+        clear();
+        updatePaths(false);
+        pathScroll.focus();
+      });
+      chips.appendChild(button);
+    }
+    if (filters.bin) {
+      chip('Slack ' + filters.bin.label + ' \u00d7', function () { filters.bin = null; });
+    }
+    if (filters.pair) {
+      chip(clockLabel(filters.pair.source) + ' \u2192 ' + clockLabel(filters.pair.destination) +
+           ' \u00d7', function () { filters.pair = null; });
+    }
+  }
+  function clockLabel(name) { return name === null ? '(no clock)' : name; }
+
+  function renderRows() {
+    if (view !== 'paths') return;
+    var head = pathScroll.querySelector('thead').offsetHeight;
+    var top = Math.max(0, pathScroll.scrollTop - head), height = pathScroll.clientHeight;
+    var first = Math.max(0, Math.floor(top / rowHeight) - 8);
+    var last = Math.min(shownRows.length, Math.ceil((top + height) / rowHeight) + 8);
+    var fragment = doc.createDocumentFragment();
+    function spacer(rows) {
+      var tr = make('tr', 'pad');
+      tr.style.height = rows * rowHeight + 'px';
+      tr.setAttribute('aria-hidden', 'true');
+      fragment.appendChild(tr);
+    }
+    if (!shownRows.length) {
+      var empty = make('td', null, paths.rows.length ? 'No path matches the filters.' : noPaths);
+      empty.colSpan = logic.pathColumns.length;
+      fragment.appendChild(make('tr', 'empty')).appendChild(empty);
+    }
+    if (first > 0) spacer(first);
+    for (var p = first; p < last; p++) {
+      var row = paths.rows[shownRows[p]];
+      var line = make('tr', (row.failing ? 'f' : '') + (p === cursor ? ' cur' : ''));
+      line.setAttribute('data-p', p);
+      if (p === cursor) line.setAttribute('aria-current', 'true');
+      logic.pathColumns.forEach(function (column) {
+        var td = fieldCell(row, column);
+        if (column === slackColumn && row.measure !== 'slack' && row.value !== null) {
+          td.classList.add('other');
+          td.title = row.measure;
+        }
+        if (column.key === 'ordinal' && row.failing) td.insertBefore(failMark(), td.firstChild);
+        line.appendChild(td);
+      });
+      fragment.appendChild(line);
+    }
+    if (last < shownRows.length) spacer(shownRows.length - last);
+    pathBody.textContent = '';
+    pathBody.appendChild(fragment);
+    // The rows' height as laid out (it follows the font), for the spacers from now on.
+    var drawn = pathBody.querySelector('tr[data-p]');
+    if (drawn && drawn.offsetHeight > 0 && Math.abs(drawn.offsetHeight - rowHeight) > 0.5) {
+      rowHeight = drawn.offsetHeight;
+      renderRows();
+    }
+  }
+  var renderQueued = false;
+  pathScroll.addEventListener('scroll', function () {
+    if (renderQueued) return;
+    renderQueued = true;
+    requestAnimationFrame(function () {
+      renderQueued = false;
+      renderRows();
+    });
+  });
+  window.addEventListener('resize', function () { renderRows(); });
+
+  function scrollToRow(p) {
+    var head = pathScroll.querySelector('thead').offsetHeight;
+    var top = head + p * rowHeight, visible = pathScroll.clientHeight;
+    if (top - head < pathScroll.scrollTop) pathScroll.scrollTop = top - head;
+    else if (top + rowHeight > pathScroll.scrollTop + visible)
+      pathScroll.scrollTop = top + rowHeight - visible;
+  }
+  function moveTo(p) {
+    if (!shownRows.length) return;
+    cursor = Math.max(0, Math.min(shownRows.length - 1, p));
+    scrollToRow(cursor);
+    renderRows();
+  }
+  // Shows the row's listing in the report pane, lit until another is opened.
+  function openRow(p) {
+    var row = paths.rows[shownRows[p]], target = row.listing === null ? null
+                                                                      : byId('i' + row.listing);
+    if (!target) return;
+    if (picked) picked.classList.remove('picked');
+    picked = target;
+    target.classList.add('picked');
+    reveal(target);
+    pane.scrollLeft = 0;
+    // The text above is laid out as the view arrives, and may then take more or less room than
+    // it was given: once it has, bring the listing's first line to the top again.
+    requestAnimationFrame(function () {
+      requestAnimationFrame(function () {
+        if (picked !== target) return;
+        target.scrollIntoView({block: 'start'});
+        pane.scrollLeft = 0;
+      });
+    });
+  }
+  pathBody.addEventListener('click', function (e) {
+    var line = e.target.closest('tr[data-p]');
+    if (!line) return;
+    moveTo(+line.getAttribute('data-p'));
+    openRow(cursor);
+    pathScroll.focus({preventScroll: true});
+  });
+  pathScroll.addEventListener('keydown', function (e) {
+    var screen = Math.max(1, Math.floor(pathScroll.clientHeight / rowHeight) - 2);
+    var moves = {ArrowDown: 1, ArrowUp: -1, PageDown: screen, PageUp: -screen};
+    if (e.key === 'Enter' && cursor >= 0) {
+      openRow(cursor);
+    } else if (moves[e.key]) {
+      moveTo(cursor < 0 ? 0 : cursor + moves[e.key]);
+    } else if (e.key === 'Home' || e.key === 'End') {
+      moveTo(e.key === 'Home' ? 0 : shownRows.length - 1);
+    } else {
+      return;
+    }
+    e.preventDefault();
+  });
+
+  var pathTimer = 0;
+  pathFilter.addEventListener('input', function () {
+    clearTimeout(pathTimer);
+    pathTimer = setTimeout(function () {
+      filters.text = logic.filterQuery(pathFilter.value);
+      updatePaths(false);
+    }, paths.rows.length > 20000 ? 150 : 0);
+  });
+  failingBox.addEventListener('change', function () {
+    filters.failingOnly = failingBox.checked;
+    updatePaths(false);
+  });
+  // From the dashboard: the table shows exactly the paths of a bin or a clock pair.
+  function showOnly(bin, pair) {
+    filters = {text: '', clock: null, constraint: null, failingOnly: false, bin: bin, pair: pair};
+    pathFilter.value = '';
+    clockSelect.value = '';
+    constraintSelect.value = '';
+    failingBox.checked = false;
+    showView('paths');
+    updatePaths(false);
+    pathScroll.focus({preventScroll: true});
+  }
+  // Outside the report view, '/' leads to the paths filter rather than the index's.
+  doc.addEventListener('keydown', function (e) {
+    if (e.key !== '/' || view === 'report') return;
+    e.stopImmediatePropagation();
+    if (doc.activeElement === pathFilter) return;
+    e.preventDefault();
+    showView('paths');
+    pathFilter.focus();
+  }, true);
+  updatePaths(false);
+
+  // SVG's namespace, from the parser: the page holds no address of any kind, not even this name.
+  var svgNs = (function () {
+    var holder = make('div');
+    holder.innerHTML = '<svg></svg>';
+    return holder.firstChild.namespaceURI;
+  })();
+  function svg(tag, attributes, parent) {
+    var e = doc.createElementNS(svgNs, tag);
+    for (var name in attributes) e.setAttribute(name, attributes[name]);
+    if (parent) parent.appendChild(e);
+    return e;
+  }
+  // The slack histogram, drawn here as SVG: a bar a bin, failing bins red, each with its count and
+  // range as a tooltip; a click (or Enter) shows the bin's paths in the table.
+  function drawHistogram() {
+    var box = byId('histogram'), h = logic.slackHistogram(paths.rows, 24);
+    if (!paths.rows.length) return box.appendChild(make('p', 'empty', noPaths));
+    if (!h.charted) {
+      return box.appendChild(make('p', 'empty', 'None of the listed paths shows a slack to ' +
+                                  'chart.'));
+    }
+    var width = 640, height = 300, left = 48, right = 14, top = 14, bottom = 46;
+    var bins = h.counts.length, barWidth = (width - left - right) / bins;
+    var most = Math.max.apply(null, h.counts), decimals = logic.stepDecimals(h.step);
+    var chart = svg('svg', {viewBox: '0 0 ' + width + ' ' + height, class: 'histogram',
+                            role: 'group', 'aria-label': 'Slack histogram'}, box);
+    function x(bin) { return left + bin * barWidth; }
+    function y(n) { return top + (height - top - bottom) * (1 - n / most); }
+    function edge(bin) { return ((h.first + bin) * h.step).toFixed(decimals); }
+    svg('line', {x1: left, x2: width - right, y1: y(0), y2: y(0), class: 'axis'}, chart);
+    var countStep = Math.max(1, Math.ceil(logic.niceStep(most / 4)));
+    for (var n = 0; n <= most; n += countStep) {
+      svg('line', {x1: left - 4, x2: left, y1: y(n), y2: y(n), class: 'axis'}, chart);
+      svg('text', {x: left - 7, y: y(n) + 4, class: 'tick end'}, chart).textContent = count(n);
+    }
+    // Edges labelled at multiples of a few bins, so that 0 is one of them.
+    var every = Math.ceil(bins / 8);
+    for (var b = 0; b <= bins; b++) {
+      if ((h.first + b) % every !== 0) continue;
+      svg('line', {x1: x(b), x2: x(b), y1: y(0), y2: y(0) + 4, class: 'axis'}, chart);
+      svg('text', {x: x(b), y: y(0) + 17, class: 'tick'}, chart).textContent = edge(b);
+    }
+    svg('text', {x: (left + width - right) / 2, y: height - 8, class: 'label'}, chart)
+        .textContent = 'Slack (ns)';
+    var yLabel = svg('text', {x: 12, y: (top + height - bottom) / 2, class: 'label',
+                              transform: 'rotate(-90 12 ' + (top + height - bottom) / 2 + ')'},
+                     chart);
+    yLabel.textContent = 'Paths';
+    if (h.first < 0 && h.first + bins > 0) {
+      svg('line', {x1: x(-h.first), x2: x(-h.first), y1: top, y2: y(0), class: 'zero'}, chart);
+    }
+    h.counts.forEach(function (n, bin) {
+      var failing = h.first + bin < 0, label = edge(bin) + ' to ' + edge(bin + 1) + ' ns';
+      var text = count(n) + (n === 1 ? ' path' : ' paths') + ', slack ' + label +
+          (failing ? ' (failing)' : '');
+      var group = svg('g', {class: 'bin' + (failing ? ' fail' : ''), tabindex: '0',
+                            role: 'button', 'aria-label': text, 'data-bin': h.first + bin}, chart);
+      svg('title', {}, group).textContent = text;
+      svg('rect', {x: x(bin), y: top, width: barWidth, height: y(0) - top, class: 'hit'}, group);
+      if (n) {
+        svg('rect', {x: x(bin) + 1, y: Math.min(y(n), y(0) - 1), width: Math.max(1, barWidth - 2),
+                     height: Math.max(1, y(0) - y(n)), class: 'bar'}, group);
+      }
+      function choose() {
+        showOnly({step: h.step, index: h.first + bin, label: label}, null);
+      }
+      group.addEventListener('click', choose);
+      group.addEventListener('keydown', function (e) {
+        if (e.key === 'Enter' || e.key === ' ') {
+          e.preventDefault();
+          choose();
+        }
+      });
+    });
+    var note = count(h.charted) + ' slacks in bins of ' + h.step.toFixed(decimals) + ' ns';
+    if (h.leftOut) note += '; ' + count(h.leftOut) + ' not finite (nan, inf), not charted';
+    box.appendChild(make('p', 'hint', note + '. Click a bar to list its paths.'));
+  }
+
+  // Worst slack and paths of each pair of clocks; red where the pair fails, deeper the worse.
+  function drawMatrix() {
+    var box = byId('matrix');
+    if (!paths.rows.length) return box.appendChild(make('p', 'empty', noPaths));
+    var m = logic.clockMatrix(paths.rows), worst = 0;
+    m.sources.forEach(function (source) {
+      m.destinations.forEach(function (destination) {
+        // The deepest red goes to the worst finite slack; -inf is as deep.
+        var cell = m.cell(source, destination);
+        if (cell && cell.worst !== null && cell.worst > -Infinity && cell.worst < worst)
+          worst = cell.worst;
+      });
+    });
+    var tableElement = make('table', 'matrix'), head = make('tr');
+    var corner = make('th', 'corner', 'From \u2193 to \u2192');
+    corner.scope = 'col';
+    head.appendChild(corner);
+    m.destinations.forEach(function (destination) {
+      var th = make('th', null, clockLabel(destination));
+      th.scope = 'col';
+      th.title = th.textContent;
+      head.appendChild(th);
+    });
+    tableElement.appendChild(make('thead')).appendChild(head);
+    var body = tableElement.appendChild(make('tbody'));
+    m.sources.forEach(function (source) {
+      var tr = make('tr'), th = make('th', null, clockLabel(source));
+      th.scope = 'row';
+      th.title = th.textContent;
+      tr.appendChild(th);
+      m.destinations.forEach(function (destination) {
+        var cell = m.cell(source, destination), td = make('td');
+        tr.appendChild(td);
+        if (!cell) return;
+        var button = make('button', 'cell' + (cell.failing ? ' f' : ''));
+        button.type = 'button';
+        var worstText = make('span', 'w', cell.worst === null ? '\u2014'
+                                                              : logic.formatNs(cell.worst));
+        if (cell.failing) worstText.insertBefore(failMark(), worstText.firstChild);
+        button.appendChild(worstText);
+        button.appendChild(make('span', 'n', count(cell.count)));
+        button.title = clockLabel(source) + ' \u2192 ' + clockLabel(destination) + ': ' +
+            count(cell.count) + (cell.count === 1 ? ' path' : ' paths') + ', ' +
+            count(cell.failing) + ' failing, worst slack ' +
+            (cell.worst === null ? 'none' : logic.formatNs(cell.worst) + ' ns');
+        button.setAttribute('aria-label', button.title);
+        if (cell.worst !== null && cell.worst < 0) {
+          var depth = worst < 0 && cell.worst > -Infinity ? cell.worst / worst : 1;
+          button.style.background = 'rgba(214, 48, 49, ' + (0.18 + 0.6 * depth).toFixed(2) + ')';
+        } else if (cell.worst !== null) {
+          button.classList.add('ok');
+        }
+        button.addEventListener('click', function () {
+          showOnly(null, {source: source, destination: destination});
+        });
+        td.appendChild(button);
+      });
+      body.appendChild(tr);
+    });
+    box.appendChild(tableElement);
+  }
+
+  // One row per constraint, sortable; a click on its name leads to its banner in the report.
+  function drawConstraints() {
+    var box = byId('constraints');
+    if (!constraints.rows.length) {
+      return box.appendChild(make('p', 'empty', 'No constraints are reported.'));
+    }
+    var tableElement = make('table', 'table constraints'), head = make('tr');
+    var body = make('tbody'), state = {column: null, descending: false};
+    tableElement.appendChild(make('thead')).appendChild(head);
+    tableElement.appendChild(body);
+    var order = new Uint32Array(constraints.rows.length).map(function (x, i) { return i; });
+    var markSort = sortableHeader(head, logic.constraintColumns, state, fill);
+    function fill() {
+      var sorted = state.column ? logic.sortRows(constraints, order, state.column, state.descending)
+                                : order;
+      body.textContent = '';
+      sorted.forEach(function (i) {
+        var row = constraints.rows[i], tr = make('tr', row.met ? '' : 'f');
+        logic.constraintColumns.forEach(function (column) {
+          var td = fieldCell(row, column);
+          if (column.key === 'name') {
+            var link = make('a', null, td.textContent), banner = row.banner === null ? null
+                                                                 : byId('s' + row.banner);
+            td.textContent = '';
+            if (banner) {
+              link.href = '#' + banner.id;
+              link.addEventListener('click', function (e) {
+                e.preventDefault();
+                showView('report');
+                reveal(banner);
+              });
+            }
+            td.appendChild(link);
+          } else if (column.key === 'met') {
+            td.textContent = row.met ? 'met' : ' not met';
+            if (!row.met) td.insertBefore(failMark(), td.firstChild);
+          }
+          tr.appendChild(td);
+        });
+        body.appendChild(tr);
+      });
+      markSort();
+    }
+    fill();
+    box.appendChild(tableElement);
+  }
+
   doc.documentElement.setAttribute('data-ready', String(Math.round(performance.now())));
 })();

@@ -358,6 +358,8 @@ test('markup, carriage returns and other scripts show as text, links over them t
 test('nothing is requested and nothing is logged as an error; the screenshot is saved', async () => {
   await page.click('.tabs button[data-tab=outline]');
   await page.evaluate(() => document.querySelector('#report .ls.f').scrollIntoView());
+  // Its names become links once the browser has laid it out, a frame or two later.
+  await page.waitForSelector('#report .ls.f a[data-k=netpath]');
   await page.evaluate(() => document.querySelector('#report .ls.f a[data-k=netpath]').click());
   await page.click('.tabs button[data-tab=outline]');
   await page.screenshot({ path: path.join(buildDir, 'html-view.png') });

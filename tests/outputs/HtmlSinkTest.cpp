@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <dirent.h>
 #include <fstream>
 #include <regex>
@@ -28,11 +30,12 @@ TEST(HtmlListingEntry, PathAndNetEntriesOpenListingsOtherEntriesDoNot) {
 }
 
 // The text a browser shows in the report pane: the page between the pane's start and its end,
-// without the advice cards and tags, references resolved.
+// without the advice cards, the data for the script and tags, references resolved.
 std::string PaneText(const std::string &page) {
   const size_t start = page.find("<div id=\"report\">") + 17;
   std::string pane = page.substr(start, page.rfind("</main>") - start);
-  for (const char *element : {"<aside[\\s\\S]*?</aside>", "<div class=\"notice\"[\\s\\S]*?</div>"})
+  for (const char *element : {"<aside[\\s\\S]*?</aside>", "<div class=\"notice\"[\\s\\S]*?</div>",
+                              "<script[\\s\\S]*?</script>"})
     pane = std::regex_replace(pane, std::regex(element), "");
   pane = std::regex_replace(pane, std::regex("<[^>]*>"), "");
   for (const auto &reference : std::vector<std::pair<std::string, std::string>>{
@@ -247,6 +250,191 @@ TEST(HtmlSink, TheDemoReportKeepsItsTextAndGetsACardForEachClassifiedPath) {
   EXPECT_EQ(Count(page, "<div class=\"ls"), Count(page, "<div class=\"lh\">"));
   // Every listing was closed where its rule ended it.
   EXPECT_EQ(Count(page, "<div"), Count(page, "</div>"));
+
+  // Each path row names the listing it was printed in: the block whose entry shows its figure.
+  const std::regex row(
+      "\\[(\\d+),(\\d+|null),\"(?:[^\"\\\\]|\\\\.)*\",\"[^\"]*\",\"\\w+\",(-?[\\d.]+),");
+  int rows = 0;
+  for (std::sregex_iterator at(page.begin(), page.end(), row), end; at != end; ++at, ++rows) {
+    const std::string listing = (*at)[2];
+    ASSERT_NE("null", listing) << "path " << (*at)[1];
+    const size_t id = page.find(" id=\"i" + listing + "\"");
+    ASSERT_NE(std::string::npos, id);
+    EXPECT_EQ(0u, page.compare(page.rfind('<', id), 17, "<div class=\"ls ix")) << listing;
+    const size_t entry = page.find("data-t=\"", id) + 8;
+    char figure[32];
+    std::snprintf(figure, sizeof figure, "%.3fns", std::stod((*at)[3]));
+    EXPECT_NE(std::string::npos, page.substr(entry, page.find('"', entry) - entry).find(figure))
+        << "path " << (*at)[1] << " in listing " << listing;
+  }
+  EXPECT_EQ(6, rows);
+}
+
+Qv_PathRecord PathRecord(unsigned long long ordinal, double value) {
+  Qv_PathRecord path;
+  path.ordinal = ordinal;
+  path.constraint = "TS_a";
+  path.listing = "olConstPath";
+  path.headline = "Slack (setup path)";
+  path.value = value;
+  path.failing = value < 0;
+  path.source = "a";
+  path.destination = "b";
+  path.sourceClock = Qv_ClockRecord{"clk", std::string("rising"), 0.0};
+  return path;
+}
+
+Qv_ConstraintRecord ConstraintRecord(const std::string &name) {
+  Qv_ConstraintRecord constraint;
+  constraint.name = name;
+  constraint.timingErrors = 1;
+  constraint.met = false;
+  constraint.worstSlack = -0.25;
+  constraint.totalNegativeSlack = -0.25;
+  constraint.pathsListed = 1;
+  return constraint;
+}
+
+// The path and constraint rows of a page, as the sink wrote them.
+std::vector<std::string> DataRows(const std::string &page, const std::string &kind) {
+  std::vector<std::string> rows;
+  const std::string start = "<script type=\"application/json\" class=\"qv-" + kind + "\">";
+  for (size_t at = page.find(start); at != std::string::npos; at = page.find(start, at + 1)) {
+    const size_t first = page.find("\"rows\":[", at) + 8;
+    std::string batch = page.substr(first, page.find("]}</script>", at) - first);
+    for (size_t row = 0; row < batch.size();) {
+      const size_t end = batch.find("],[", row);
+      rows.push_back(
+          batch.substr(row, end == std::string::npos ? std::string::npos : end + 1 - row));
+      row = end == std::string::npos ? batch.size() : end + 2;
+    }
+  }
+  return rows;
+}
+
+TEST(HtmlSinkRecords, EachRowNamesItsListingAndEachConstraintItsBanner) {
+  const std::string page = CaptureOutput([](OutputFile &out) {
+    HtmlSink sink(out, "records.xml");
+    sink.BeginSubtopic("Timing Constraints", 0, false);
+    sink.BeginSubtopic("Elsewhere", 1, false);
+    sink.BeginSubtopic("TS_a", 1, true);
+    sink.AddIndex(" -0.250ns a   to   b", true);
+    sink.AddText(StringBase("Slack: -0.250ns\n" + kRule + "\n"));
+    sink.AddPathRecord(PathRecord(1, -0.25));
+    // A net's listing is no path's; a record after it had no listing of its own.
+    sink.AddIndex("Slack:  -0.215ns n", true);
+    sink.AddText(StringBase("Slack: -0.215ns n\n" + kRule + "\n"));
+    sink.AddPathRecord(PathRecord(2, 0.5));
+    sink.BeginSubtopic("Hold Violations: TS_a", 1, true);
+    sink.AddIndex("  0.100ns a   to   b", false);
+    sink.AddText("Hold Violation: 0.100ns\n");
+    sink.AddPathRecord(PathRecord(3, 0.1)); // before its rule
+    sink.AddText(StringBase(kRule + "\n"));
+    sink.AddConstraintRecord(ConstraintRecord("TS_a"));
+    sink.BeginSubtopic("TS_b", 1, false);
+    sink.AddConstraintRecord(ConstraintRecord("TS_c"));
+    sink.Finish(true);
+  });
+  EXPECT_EQ((std::vector<std::string>{
+                "[1,1,\"TS_a\",\"Slack (setup path)\",\"slack\",-0.25,true,null,null,null,\"a\","
+                "\"b\",\"clk\",null]",
+                "[2,null,\"TS_a\",\"Slack (setup path)\",\"slack\",0.5,false,null,null,null,\"a\","
+                "\"b\",\"clk\",null]",
+                "[3,3,\"TS_a\",\"Slack (setup path)\",\"slack\",0.1,false,null,null,null,\"a\","
+                "\"b\",\"clk\",null]"}),
+            DataRows(page, "paths"));
+  // The banner is the level-1 subtopic of the constraint's name, not the one before it nor the
+  // path group after it; a constraint whose banner never came has none.
+  EXPECT_EQ((std::vector<std::string>{"[\"TS_a\",3,null,-0.25,-0.25,1,null,null,1,0,false]",
+                                      "[\"TS_c\",null,null,-0.25,-0.25,1,null,null,1,0,false]"}),
+            DataRows(page, "constraints"));
+  EXPECT_NE(std::string::npos, page.find("<span class=\"st\" id=\"s3\" data-n=\"1\" data-v=\"1\" "
+                                         "data-f=\"1\" data-t=\"TS_a\">"));
+  EXPECT_EQ("Slack: -0.250ns\n" + kRule + "\nSlack: -0.215ns n\n" + kRule +
+                "\nHold Violation: 0.100ns\n" + kRule + "\n",
+            PaneText(page));
+}
+
+TEST(HtmlSinkRecords, RowsGoOutInBatchesAsTheyComeSoMemoryStaysFlat) {
+  const unsigned records = HtmlSink::kRecordBatchRows * 2 + 1;
+  const std::string page = CaptureOutput([&](OutputFile &out) {
+    HtmlSink sink(out, "many.xml");
+    for (unsigned i = 1; i <= records; ++i) {
+      sink.AddText(StringBase("line " + std::to_string(i) + "\n"));
+      sink.AddPathRecord(PathRecord(i, 1.0));
+    }
+    // One name larger than a batch may hold sends its batch out at once.
+    Qv_PathRecord wide = PathRecord(records + 1, 1.0);
+    wide.source = std::string(HtmlSink::kRecordBatchBytes, 'w');
+    sink.AddPathRecord(wide);
+    sink.AddText("last line\n");
+    sink.Finish(true);
+  });
+  EXPECT_EQ(records + 1, DataRows(page, "paths").size());
+  const std::string start = "class=\"qv-paths\"";
+  // Two full batches, and the last row with the wide one, which did not wait for the end.
+  EXPECT_EQ(3, Count(page, start));
+  // The full batches stand among the text where they filled, not at the end of the page.
+  const size_t second = page.find(start, page.find(start) + 1);
+  EXPECT_LT(page.find("line " + std::to_string(HtmlSink::kRecordBatchRows * 2) + "\n"), second);
+  EXPECT_LT(second, page.find("line " + std::to_string(HtmlSink::kRecordBatchRows * 2 + 1) + "\n"));
+  EXPECT_LT(page.rfind(start), page.find("last line"));
+}
+
+TEST(HtmlSinkRecords, NamesCannotEndTheirScriptAndReadAsThePaneShowsThem) {
+  const std::string page = CaptureOutput([](OutputFile &out) {
+    HtmlSink sink(out, "odd.xml");
+    Qv_PathRecord path = PathRecord(1, std::nan(""));
+    path.source = "</script><script>alert(1)</script><!--";
+    path.destination = std::string("q\"\\\xe2\x80\xa8\xe2\x80\xa9\xff\x01", 11) + '\0';
+    path.requirement = -INFINITY;
+    sink.AddPathRecord(path);
+    sink.Finish(true);
+  });
+  const std::vector<std::string> rows = DataRows(page, "paths");
+  ASSERT_EQ(1u, rows.size());
+  EXPECT_EQ("[1,null,\"TS_a\",\"Slack (setup path)\",\"slack\",\"nan\",false,\"-inf\",null,null,"
+            "\"\\u003c/script>\\u003cscript>alert(1)\\u003c/script>\\u003c!--\","
+            "\"q\\\"\\\\\\u2028\\u2029\\ufffd\\u0001\\ufffd\",\"clk\",null]",
+            rows[0]);
+  EXPECT_EQ(1, Count(page, "<script type=\"application/json\" class"));
+  EXPECT_EQ(Count(page, "<script"), Count(page, "</script>"));
+}
+
+TEST(HtmlSinkRecords, TheSummaryCountsUnmetConstraintsAsTheReportDoesOrElseByBanner) {
+  Qv_HeaderRecord header;
+  header.design = "d<1>.ncd";
+  Qv_ReportTotals totals;
+  totals.timingErrors = 4;
+  totals.timingScore = 832;
+  totals.constraints = 5;
+  totals.constraintsMet = 2;
+  totals.pathsListed = 6;
+  totals.failingPaths = 3;
+  totals.worstSlack = -0.318;
+  totals.totalNegativeSlack = -0.617;
+  const auto summary = [&](const Qv_ReportTotals *ending) {
+    const std::string page = CaptureOutput([&](OutputFile &out) {
+      HtmlSink sink(out, "summary.xml");
+      sink.AddHeaderRecord(header);
+      if (ending)
+        sink.EndReport(*ending, true);
+      sink.Finish(ending != nullptr);
+    });
+    const size_t start = page.find("id=\"qv-summary\">") + 16;
+    return page.substr(start, page.find("</script>", start) - start);
+  };
+  EXPECT_EQ(
+      "{\"complete\":true,\"header\":{\"design\":\"d\\u003c1>.ncd\",\"device\":null,"
+      "\"package\":null,\"speed\":null,\"report_kind\":null},\"totals\":{\"timing_errors\":4,"
+      "\"timing_score\":832,\"constraints\":5,\"constraints_met\":2,\"constraints_not_met\":3,"
+      "\"paths_listed\":6,\"failing_paths\":3,\"worst_slack\":-0.318,"
+      "\"total_negative_slack\":-0.617}}",
+      summary(&totals));
+  totals.constraintsNotMet = 7;
+  EXPECT_NE(std::string::npos, summary(&totals).find("\"constraints_not_met\":7,"));
+  EXPECT_NE(std::string::npos, summary(nullptr).find("\"complete\":false,"));
+  EXPECT_NE(std::string::npos, summary(nullptr).find("\"totals\":null}"));
 }
 
 // On a full disk the sinks throw at the first failed write while the report is formatted, which
