@@ -34,8 +34,10 @@ const std::vector<OutputFormat> &OutputFormats() {
       {"events", "every sink call, one JSON object a line", Make<EventsSink>},
       {"html",
        "one self-contained page: the report with\n"
-       "outline, index, messages, clickable\n"
-       "names and advice beside each path",
+       "outline, index, messages and advice, a\n"
+       "sortable paths table and a dashboard\n"
+       "(slack histogram, clock crossings,\n"
+       "constraints)",
        MakeHtml},
       {"advice",
        "plain-language advice for each failing\n"

@@ -1,7 +1,11 @@
 // qv-report: formats one timing-report XML file into one of the outputs of the formats' table
-// (outputs/Formats.cpp): the plain-text report, sink events, an HTML page, advice on its paths.
-// Exit codes: 0 formatted, 1 the report could not be read, parsed or written, 2 wrong usage, 3
-// with --fail-on-violation a timing violation in a report formatted in full.
+// (outputs/Formats.cpp): the plain-text report, sink events, an HTML page, advice on its paths,
+// path records, a summary. Exit codes: 0 formatted, 1 the report could not be read, parsed or
+// written, 2 wrong usage, 3 with --fail-on-violation a timing violation in a report formatted
+// in full.
+//
+// `qv-report compare OLD.xml NEW.xml` compares two reports instead (CompareCommand.cpp), with
+// the same exit codes; 3 there is --fail-on-regression's, for a NEW that is worse than OLD.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -10,11 +14,14 @@
 #include <fcntl.h>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "CommandLine.h"
+#include "CompareCommand.h"
 #include "Formats.h"
 #include "OutputFile.h"
 #include "Progress.h"
@@ -24,20 +31,18 @@
 
 namespace {
 
-constexpr int kExitFormatted = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-// --fail-on-violation: the whole output was written, and the report shows a timing violation.
-constexpr int kExitViolation = 3;
 // Below this size a report formats too fast for a progress bar to be worth drawing.
 constexpr unsigned long long kProgressThreshold = 64ull * 1024 * 1024;
 
 // The usage text around the list of formats, which comes from the formats' table.
 const char kUsageStart[] =
     "usage: qv-report [OPTIONS] REPORT.xml\n"
+    "       qv-report compare [OPTIONS] OLD.xml NEW.xml\n"
     "\n"
     "Formats a timing-report XML file: as the plain-text timing report, as one\n"
     "HTML page to read it in a browser, or as advice on its failing paths.\n"
+    "'qv-report compare' shows what got better and what got worse from one report\n"
+    "to the next; 'qv-report compare --help' explains it.\n"
     "\n"
     "options:\n";
 const char kFormatOption[] = "  --format FORMAT            what to write (default: ";
@@ -53,6 +58,9 @@ const char kUsageEnd[] =
     "  --fail-on-violation        exit 3, after writing the whole output, when the\n"
     "                             report shows a timing error, an unmet constraint\n"
     "                             or a failing listed path\n"
+    "  --max-section-memory SIZE  the most memory one section of the report may\n"
+    "                             hold (K, M or G: 512M, 8G; 0 for no limit); past\n"
+    "                             it the run stops with exit 1 (default: 4G)\n"
     "  -o FILE, --output FILE     write FILE instead of standard output; FILE is\n"
     "                             replaced only when the whole report was formatted\n"
     "  --progress, --no-progress  force the progress bar on standard error on or off\n"
@@ -77,6 +85,7 @@ const char kUsageEnd[] =
     "                                         totals and the 20 worst paths, as JSON\n"
     "  qv-report --format paths --fail-on-violation design.xml > paths.jsonl\n"
     "                                         every path as JSON; 3 if timing fails\n"
+    "  qv-report compare before.xml after.xml what changed from one run to the next\n"
     "\n"
     "exit status: 0 formatted; 1 the report could not be read or parsed, or the\n"
     "output could not be written; 2 wrong usage; 3 with --fail-on-violation, the\n"
@@ -106,96 +115,6 @@ std::string Usage() {
     usage += '\n';
   }
   return usage + kUsageEnd;
-}
-
-// The length of the character at `at` when it can go to a terminal as it is; 0 for a byte to
-// escape: a control character (C0, DEL, or C1 encoded as UTF-8), or a byte that is not part of
-// valid UTF-8 (a terminal set to Latin-1 reads 0x80 to 0x9f as C1 controls).
-size_t PrintableLength(const std::string &text, size_t at) {
-  const unsigned char lead = static_cast<unsigned char>(text[at]);
-  if (lead < 0x20 || lead == 0x7f)
-    return 0;
-  if (lead < 0x80)
-    return 1;
-  size_t length;
-  unsigned long code;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-    code = lead & 0x1f;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    code = lead & 0x0f;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    code = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (text.size() - at < length)
-    return 0;
-  for (size_t i = 1; i < length; ++i) {
-    const unsigned char next = static_cast<unsigned char>(text[at + i]);
-    if ((next & 0xc0) != 0x80)
-      return 0;
-    code = code << 6 | (next & 0x3f);
-  }
-  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-  const bool surrogate = code >= 0xd800 && code <= 0xdfff;
-  const bool c1 = code <= 0x9f;
-  return overlong || surrogate || c1 || code > 0x10ffff ? 0 : length;
-}
-
-// A line for the terminal that shows the program's messages. Control characters in a file name
-// (or in the library's message that holds one) would move the cursor, recolour or retitle the
-// terminal, or forge a line of their own. Each run of them is written as a shell reads it back,
-// $'\033' with C escapes, the way ls quotes such names; all else, non-ASCII letters included,
-// is left as it is.
-std::string Printable(const std::string &text) {
-  std::string printable;
-  bool quoting = false;
-  for (size_t at = 0; at < text.size();) {
-    if (const size_t length = PrintableLength(text, at)) {
-      if (quoting)
-        printable += '\'';
-      quoting = false;
-      printable.append(text, at, length);
-      at += length;
-      continue;
-    }
-    if (!quoting)
-      printable += "$'";
-    quoting = true;
-    const unsigned char byte = static_cast<unsigned char>(text[at++]);
-    static const char kNamed[] = "abtnvfr"; // \a (7) to \r (13)
-    char escape[8];
-    if (byte >= 7 && byte <= 13)
-      std::snprintf(escape, sizeof escape, "\\%c", kNamed[byte - 7]);
-    else
-      std::snprintf(escape, sizeof escape, "\\%03o", byte);
-    printable += escape;
-  }
-  if (quoting)
-    printable += '\'';
-  return printable;
-}
-
-// One message of the program on standard error. A failure to write it changes nothing: there is
-// nowhere left to report it, and the exit status already tells.
-void Complain(const std::string &message) {
-  std::fprintf(stderr, "qv-report: %s\n", Printable(message).c_str());
-}
-
-// Writes the text of --help or --version: 0, or 1 with a message when standard output cannot
-// take it (a full disk, a closed descriptor, a reader gone), as for a report.
-int WriteStandardOutput(const std::string &text) {
-  OutputFile out;
-  out.OpenStandardOutput();
-  out.Write(text);
-  std::string error;
-  if (out.Finish(true, error))
-    return kExitFormatted;
-  Complain("cannot write standard output: " + error);
-  return kExitFailed;
 }
 
 // A standard stream the caller closed (`>&-`) would leave its descriptor to the next file
@@ -232,13 +151,39 @@ struct Arguments {
   int progress = -1; // -1: decide from the terminal and the file size
   size_t top = 10;
   bool failOnViolation = false;
+  std::optional<unsigned long long> maxSectionMemory; // the library's default when not given
 };
 
-// A count given on the command line: decimal digits only, within range.
-bool ReadCount(const std::string &text, size_t &count) {
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 9)
+// A size given on the command line: decimal digits with an optional K, M or G (powers of 1024),
+// as for --max-section-memory 512M.
+bool ReadSize(const std::string &text, unsigned long long &bytes) {
+  const size_t end = text.find_first_not_of("0123456789");
+  const size_t digits = end == std::string::npos ? text.size() : end;
+  if (digits == 0 || digits > 12 || text.size() > digits + 1)
     return false;
-  count = std::stoul(text);
+  unsigned shift = 0;
+  if (text.size() == digits + 1) {
+    switch (text[digits]) {
+    case 'K':
+    case 'k':
+      shift = 10;
+      break;
+    case 'M':
+    case 'm':
+      shift = 20;
+      break;
+    case 'G':
+    case 'g':
+      shift = 30;
+      break;
+    default:
+      return false;
+    }
+  }
+  const unsigned long long value = std::stoull(text.substr(0, digits));
+  if (value > (~0ull >> shift))
+    return false;
+  bytes = value << shift;
   return true;
 }
 
@@ -285,56 +230,52 @@ int UsageError(const std::string &message) {
 // 0 to go on, or the exit code.
 int ParseArguments(int argc, char **argv, Arguments &arguments, bool &done) {
   done = false;
-  bool noMoreOptions = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    auto value = [&](std::string &into) {
-      if (i + 1 >= argc)
-        return false;
-      into = argv[++i];
-      return true;
-    };
-    if (noMoreOptions || argument == "-" || argument.empty() || argument[0] != '-') {
+  CommandLine line(argc, argv);
+  bool missing = false;
+  std::string value;
+  while (line.Next()) {
+    const std::string &argument = line.Argument();
+    if (line.IsOperand()) {
       if (!arguments.input.empty())
         return UsageError("only one report file can be given");
       arguments.input = argument;
-    } else if (argument == "--") {
-      noMoreOptions = true;
-    } else if (argument == "-h" || argument == "--help") {
+    } else if (line.Is("-h") || line.Is("--help")) {
       done = true;
       return WriteStandardOutput(Usage());
-    } else if (argument == "--version") {
+    } else if (line.Is("--version")) {
       done = true;
       return WriteStandardOutput(std::string("qv-report ") + QV_REPORT_VERSION + "\n");
-    } else if (argument == "--format") {
-      if (!value(arguments.format))
+    } else if (line.IsOption("--format", arguments.format, missing)) {
+      if (missing)
         return UsageError("--format needs a value");
-    } else if (argument.compare(0, 9, "--format=") == 0) {
-      arguments.format = argument.substr(9);
-    } else if (argument == "-o" || argument == "--output") {
-      if (!value(arguments.output) || arguments.output.empty())
-        return UsageError(argument + " needs a file name");
-    } else if (argument.compare(0, 9, "--output=") == 0) {
-      arguments.output = argument.substr(9);
-      if (arguments.output.empty())
-        return UsageError("--output needs a file name");
-    } else if (argument == "--hide-physical-resources") {
+    } else if (line.IsOption("-o", arguments.output, missing) ||
+               line.IsOption("--output", arguments.output, missing)) {
+      if (missing || arguments.output.empty())
+        return UsageError((line.Is("-o") ? "-o" : "--output") + std::string(" needs a file name"));
+    } else if (line.Is("--hide-physical-resources")) {
       arguments.hidePhysicalResources = true;
-    } else if (argument == "--hide-location-column") {
+    } else if (line.Is("--hide-location-column")) {
       arguments.hideLocationColumn = true;
-    } else if (argument == "--hide-statistics") {
+    } else if (line.Is("--hide-statistics")) {
       arguments.hideStatistics = true;
-    } else if (argument == "--top" || argument.compare(0, 6, "--top=") == 0) {
-      std::string count = argument.substr(std::min<size_t>(argument.size(), 6));
-      if (argument == "--top" && !value(count))
+    } else if (line.IsOption("--top", value, missing)) {
+      if (missing)
         return UsageError("--top needs a number");
-      if (!ReadCount(count, arguments.top))
-        return UsageError("--top needs a number of paths, not '" + count + "'");
-    } else if (argument == "--fail-on-violation") {
+      if (!ReadCount(value, arguments.top))
+        return UsageError("--top needs a number of paths, not '" + value + "'");
+    } else if (line.IsOption("--max-section-memory", value, missing)) {
+      if (missing)
+        return UsageError("--max-section-memory needs a size");
+      unsigned long long bytes = 0;
+      if (!ReadSize(value, bytes))
+        return UsageError("--max-section-memory needs a size such as 512M or 8G, not '" + value +
+                          "'");
+      arguments.maxSectionMemory = bytes;
+    } else if (line.Is("--fail-on-violation")) {
       arguments.failOnViolation = true;
-    } else if (argument == "--progress") {
+    } else if (line.Is("--progress")) {
       arguments.progress = 1;
-    } else if (argument == "--no-progress") {
+    } else if (line.Is("--no-progress")) {
       arguments.progress = 0;
     } else {
       return UsageError("unknown option " + argument);
@@ -361,6 +302,8 @@ bool WantsProgress(const Arguments &arguments) {
 }
 
 int Run(int argc, char **argv) {
+  if (argc > 1 && std::strcmp(argv[1], "compare") == 0)
+    return RunCompare(argc - 1, argv + 1);
   Arguments arguments;
   bool done = false;
   const int parsed = ParseArguments(argc, argv, arguments, done);
@@ -393,6 +336,8 @@ int Run(int argc, char **argv) {
     Qv_FormatXmlReport report(arguments.input.c_str(), sink.get(), options);
     report.SetMessageHandler(&messages);
     report.SetProgressListener(progress.get());
+    if (arguments.maxSectionMemory)
+      report.SetMaxSectionMemory(*arguments.maxSectionMemory);
     formatted = report.Format();
   }
   sink->Finish(formatted);

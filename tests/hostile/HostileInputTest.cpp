@@ -531,6 +531,33 @@ TEST_F(Hostile, FormatDirectivesInTheReportArePrintedAsText) {
 
 // Millions of elements and texts outside every section are dropped as they complete, so memory
 // does not grow with them.
+TEST_F(Hostile, ASectionPastItsMemoryCeilingStopsTheRun) {
+  // One name list of 600,000 empty items (5 MB of XML): a section held whole until it ends, 40 MB
+  // of nodes, past a ceiling of 16 MiB. A path report of as many paths is no section: its paths
+  // go one by one, and the same ceiling holds it.
+  std::string items, paths;
+  for (int i = 0; i < 600000; ++i)
+    items += "<olBEL/>";
+  for (int i = 0; i < 60000; ++i)
+    paths += "<olConstPath><olSlack>0.5</olSlack><olSrc>a</olSrc><olDest>b</olDest></olConstPath>";
+  const std::string dense = Write("dense.xml", std::string(kLead) + "<olTimeGrp><olBELList>" +
+                                                   items + "</olBELList></olTimeGrp></olReport>");
+  const Outcome refused = Execute({"--max-section-memory", "16M", dense});
+  ExpectFailure(refused,
+                ParseError(1, "A section of the report takes more than 16 MiB of memory, the most "
+                              "one section may take"),
+                dense);
+  EXPECT_TRUE(refused.out == kLeadText) << refused.out.size() << " bytes written";
+  const std::string listed =
+      Write("listed.xml", std::string(kLead) + "<olPathRpt>" + paths + "</olPathRpt></olReport>");
+  const Outcome formatted = Execute({"--max-section-memory", "16M", listed});
+  EXPECT_EQ(0, formatted.exitCode) << formatted.err;
+  EXPECT_EQ(60000u, Count(formatted.out, "Slack: "));
+  if (!kSanitized) {
+    EXPECT_LT(refused.maxResidentKiB, 64 * 1024);
+  }
+}
+
 TEST_F(Hostile, StrayTopLevelContentFormatsInConstantMemory) {
   const auto writeStray = [this](const std::string &name, size_t pieces) {
     std::ofstream out(Path(name), std::ios::binary);

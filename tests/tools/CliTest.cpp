@@ -91,10 +91,12 @@ TEST_F(Cli, MalformedXmlExitsOneWithLineAndColumn) {
 
 TEST_F(Cli, WrongUsageExitsTwoWithUsage) {
   const std::string report = Report("r.xml", "<olReport/>");
-  for (const std::string &arguments :
-       std::vector<std::string>{std::string(""), "--bogus " + report, "--format pdf " + report,
-                                report + " " + report, "-o", "--top -1 " + report,
-                                "--top=x " + report, "--top 99999999999 " + report, "--top"}) {
+  for (const std::string &arguments : std::vector<std::string>{
+           std::string(""), "--bogus " + report, "--format pdf " + report, report + " " + report,
+           "-o", "--top -1 " + report, "--top=x " + report, "--top 99999999999 " + report, "--top",
+           "--max-section-memory 12X " + report, "--max-section-memory=M " + report,
+           "--max-section-memory 99999999999G " + report, "--max-section-memory=-1 " + report,
+           "--max-section-memory"}) {
     CliRun run = Execute(arguments);
     EXPECT_EQ(2, run.exitCode) << arguments;
     EXPECT_NE(std::string::npos, run.err.find("usage: qv-report")) << arguments;
@@ -525,6 +527,7 @@ TEST_F(Cli, HelpExplainsEveryOptionAndShowsExamples) {
                              "csv",
                              "summary",
                              "--top N",
+                             "--max-section-memory SIZE",
                              "--fail-on-violation",
                              "--hide-physical-resources",
                              "--hide-location-column",
@@ -535,7 +538,9 @@ TEST_F(Cli, HelpExplainsEveryOptionAndShowsExamples) {
                              "-h, --help",
                              "--version",
                              "examples:",
-                             "3 with --fail-on-violation"})
+                             "3 with --fail-on-violation",
+                             "qv-report compare [OPTIONS] OLD.xml NEW.xml",
+                             "'qv-report compare --help'"})
     EXPECT_NE(std::string::npos, run.out.find(option)) << option;
   // The formats in a column, with the further lines of their help under the first.
   EXPECT_NE(std::string::npos,
@@ -545,8 +550,8 @@ TEST_F(Cli, HelpExplainsEveryOptionAndShowsExamples) {
   EXPECT_NE(std::string::npos,
             run.out.find("                               html     one self-contained page: the "
                          "report with\n"
-                         "                                        outline, index, messages, "
-                         "clickable\n"));
+                         "                                        outline, index, messages and "
+                         "advice, a\n"));
   for (size_t start = 0, end; start < run.out.size(); start = end + 1) {
     end = run.out.find('\n', start);
     EXPECT_LE(end - start, 80u) << run.out.substr(start, end - start);
