@@ -47,18 +47,6 @@ FieldValue Boolean(bool boolean) {
   return value;
 }
 
-const char *MeasureName(Qv_PathRecord::Measure measure) {
-  switch (measure) {
-  case Qv_PathRecord::Measure::Delay:
-    return "delay";
-  case Qv_PathRecord::Measure::Offset:
-    return "offset";
-  case Qv_PathRecord::Measure::Slack:
-    break;
-  }
-  return "slack";
-}
-
 using Clock = std::optional<Qv_ClockRecord> Qv_PathRecord::*;
 FieldValue ClockName(const Qv_PathRecord &r, Clock clock) {
   return r.*clock ? Text((r.*clock)->name) : FieldValue();
@@ -125,12 +113,38 @@ const Field kFields[] = {
      }},
 };
 
+struct ConstraintFieldGetter {
+  const char *key;
+  FieldValue (*get)(const Qv_ConstraintRecord &c);
+};
+
+const ConstraintFieldGetter kConstraintFields[] = {
+    {"name", [](const Qv_ConstraintRecord &c) { return Text(c.name); }},
+    {"requirement", [](const Qv_ConstraintRecord &c) { return Number(c.requirement); }},
+    {"worst_slack", [](const Qv_ConstraintRecord &c) { return Number(c.worstSlack); }},
+    {"errors", [](const Qv_ConstraintRecord &c) { return Integer(c.timingErrors); }},
+    {"met", [](const Qv_ConstraintRecord &c) { return Boolean(c.met); }},
+    {"paths_listed",
+     [](const Qv_ConstraintRecord &c) { return Integer(static_cast<long long>(c.pathsListed)); }},
+    {"total_negative_slack",
+     [](const Qv_ConstraintRecord &c) { return Number(c.totalNegativeSlack); }},
+    {"failing_paths",
+     [](const Qv_ConstraintRecord &c) { return Integer(static_cast<long long>(c.failingPaths)); }},
+    {"type", [](const Qv_ConstraintRecord &c) { return Text(c.type); }},
+    {"best_case", [](const Qv_ConstraintRecord &c) { return Number(c.bestCase); }},
+    {"unit", [](const Qv_ConstraintRecord &c) { return Text(c.unit); }},
+    {"items_analyzed", [](const Qv_ConstraintRecord &c) { return Number(c.itemsAnalyzed); }},
+    {"item_noun", [](const Qv_ConstraintRecord &c) { return Text(c.itemNoun); }},
+    {"setup_errors", [](const Qv_ConstraintRecord &c) { return Integer(c.setupErrors); }},
+    {"hold_errors", [](const Qv_ConstraintRecord &c) { return Integer(c.holdErrors); }},
+};
+
 // The flags of a path in their declared order, with the names under which they are listed.
-struct PathFlagName {
+struct PathFlag {
   const char *name;
   bool (Qv_PathData::*isSet)() const;
 };
-const PathFlagName kPathFlagNames[] = {
+const PathFlag kPathFlags[] = {
     {"PassThruCE", &Qv_PathData::IsPassThruCE},
     {"StateMachine", &Qv_PathData::IsStateMachine},
     {"PassThruTBUF", &Qv_PathData::IsPassThruTBUF},
@@ -170,11 +184,37 @@ void AppendNetRecord(std::string &out, const StringBase &net, const char *figure
 
 } // namespace
 
+const char *MeasureName(Qv_PathRecord::Measure measure) {
+  switch (measure) {
+  case Qv_PathRecord::Measure::Delay:
+    return "delay";
+  case Qv_PathRecord::Measure::Offset:
+    return "offset";
+  case Qv_PathRecord::Measure::Slack:
+    break;
+  }
+  return "slack";
+}
+
 const size_t kPathFieldCount = sizeof kFields / sizeof kFields[0];
 
 const char *PathFieldKey(size_t i) { return kFields[i].key; }
 
 FieldValue PathField(const Qv_PathRecord &record, size_t i) { return kFields[i].get(record); }
+
+const size_t kConstraintFieldCount = sizeof kConstraintFields / sizeof kConstraintFields[0];
+
+const char *ConstraintFieldKey(size_t i) { return kConstraintFields[i].key; }
+
+FieldValue ConstraintField(const Qv_ConstraintRecord &record, size_t i) {
+  return kConstraintFields[i].get(record);
+}
+
+const size_t kPathFlagCount = sizeof kPathFlags / sizeof kPathFlags[0];
+
+const char *PathFlagName(size_t i) { return kPathFlags[i].name; }
+
+bool PathFlagIsSet(const Qv_PathData &path, size_t i) { return (path.*kPathFlags[i].isSet)(); }
 
 void AppendShortestNumber(std::string &out, double value) {
   if (std::isnan(value)) {
@@ -195,54 +235,71 @@ void AppendShortestNumber(std::string &out, double value) {
   out += text;
 }
 
-void AppendJsonPathRecord(std::string &out, const Qv_PathRecord &record) {
+void AppendJsonField(std::string &out, const FieldValue &value) {
+  switch (value.kind) {
+  case FieldValue::Absent:
+    out += "null";
+    break;
+  case FieldValue::Text:
+    AppendJsonString(out, value.text, value.size);
+    break;
+  case FieldValue::Number:
+    if (std::isfinite(value.number)) {
+      AppendShortestNumber(out, value.number);
+    } else {
+      out += '"';
+      AppendShortestNumber(out, value.number);
+      out += '"';
+    }
+    break;
+  case FieldValue::Integer:
+    out += std::to_string(value.integer);
+    break;
+  case FieldValue::Boolean:
+    out += value.boolean ? "true" : "false";
+    break;
+  case FieldValue::Classification:
+    AppendJsonPath(out, *value.classification, true);
+    break;
+  }
+}
+
+namespace {
+
+template <class Record>
+void AppendJsonRecord(std::string &out, const Record &record, size_t count,
+                      const char *(*key)(size_t), FieldValue (*field)(const Record &, size_t)) {
   out += '{';
-  for (size_t i = 0; i < kPathFieldCount; ++i) {
+  for (size_t i = 0; i < count; ++i) {
     if (i)
       out += ',';
     out += '"';
-    out += kFields[i].key;
+    out += key(i);
     out += "\":";
-    const FieldValue value = kFields[i].get(record);
-    switch (value.kind) {
-    case FieldValue::Absent:
-      out += "null";
-      break;
-    case FieldValue::Text:
-      AppendJsonString(out, value.text, value.size);
-      break;
-    case FieldValue::Number:
-      if (std::isfinite(value.number)) {
-        AppendShortestNumber(out, value.number);
-      } else {
-        out += '"';
-        AppendShortestNumber(out, value.number);
-        out += '"';
-      }
-      break;
-    case FieldValue::Integer:
-      out += std::to_string(value.integer);
-      break;
-    case FieldValue::Boolean:
-      out += value.boolean ? "true" : "false";
-      break;
-    case FieldValue::Classification:
-      AppendJsonPath(out, *value.classification, true);
-      break;
-    }
+    AppendJsonField(out, field(record, i));
   }
   out += '}';
 }
 
+} // namespace
+
+void AppendJsonPathRecord(std::string &out, const Qv_PathRecord &record) {
+  AppendJsonRecord(out, record, kPathFieldCount, PathFieldKey, PathField);
+}
+
+void AppendJsonConstraintRecord(std::string &out, const Qv_ConstraintRecord &record) {
+  AppendJsonRecord(out, record, kConstraintFieldCount, ConstraintFieldKey, ConstraintField);
+}
+
 void AppendFlagNames(std::string &out, const Qv_PathData &path, char separator) {
   bool first = true;
-  for (const PathFlagName &flag : kPathFlagNames) {
-    if (!(path.*flag.isSet)())
+  for (size_t i = 0; i < kPathFlagCount; ++i) {
+    if (!PathFlagIsSet(path, i))
       continue;
     if (!first)
       out += separator;
     first = false;
-    out += flag.name;
+    out += PathFlagName(i);
   }
 }
 
@@ -260,13 +317,13 @@ void AppendJsonPath(std::string &out, const Qv_PathData &path, bool shortest) {
   };
   out += "{\"flags\":[";
   bool first = true;
-  for (const PathFlagName &flag : kPathFlagNames) {
-    if (!(path.*flag.isSet)())
+  for (size_t i = 0; i < kPathFlagCount; ++i) {
+    if (!PathFlagIsSet(path, i))
       continue;
     if (!first)
       out += ',';
     first = false;
-    AppendJsonString(out, flag.name, std::strlen(flag.name));
+    AppendJsonString(out, PathFlagName(i), std::strlen(PathFlagName(i)));
   }
   out += "],\"logicPortion\":";
   number(out, path.GetLogicPortion());

@@ -62,105 +62,48 @@ private:
 
 std::optional<long long> Count(unsigned long long count) { return static_cast<long long>(count); }
 
-void AppendConstraint(std::string &out, const Qv_ConstraintRecord &c) {
-  JsonObject object(out);
-  object.Text("name", c.name);
-  object.Number("requirement", c.requirement);
-  object.Number("worst_slack", c.worstSlack);
-  object.Integer("errors", c.timingErrors);
-  object.Boolean("met", c.met);
-  object.Integer("paths_listed", Count(c.pathsListed));
-  object.Number("total_negative_slack", c.totalNegativeSlack);
-  object.Integer("failing_paths", Count(c.failingPaths));
-  object.Text("type", c.type);
-  object.Number("best_case", c.bestCase);
-  object.Text("unit", c.unit);
-  object.Number("items_analyzed", c.itemsAnalyzed);
-  object.Text("item_noun", c.itemNoun);
-  object.Integer("setup_errors", c.setupErrors);
-  object.Integer("hold_errors", c.holdErrors);
-}
-
 } // namespace
-
-void SummarySink::AddConstraintRecord(const Qv_ConstraintRecord &constraint) {
-  if (!m_constraints.empty())
-    m_constraints += ",\n  ";
-  AppendConstraint(m_constraints, constraint);
-}
-
-void SummarySink::AddPathRecord(const Qv_PathRecord &path) {
-  const std::optional<std::string> source =
-      path.sourceClock ? std::optional<std::string>(path.sourceClock->name) : std::nullopt;
-  const std::optional<std::string> destination =
-      path.destinationClock ? std::optional<std::string>(path.destinationClock->name)
-                            : std::nullopt;
-  const bool slack =
-      path.value && path.measure == Qv_PathRecord::Measure::Slack && !std::isnan(*path.value);
-  if (source || destination) {
-    ClockPair &pair = m_clockPairs[ClockNames(source, destination)];
-    ++pair.pathsListed;
-    pair.failingPaths += path.failing;
-    if (slack && (!pair.worstSlack || *path.value < *pair.worstSlack))
-      pair.worstSlack = *path.value;
-  }
-  if (!slack || m_top == 0)
-    return;
-  // The worst `top` slacks, kept in a heap whose top is the best of them.
-  KeptPath kept{*path.value, path.ordinal, std::string()};
-  if (m_worst.size() == m_top && !(kept < m_worst.front()))
-    return;
-  AppendJsonPathRecord(kept.json, path);
-  if (m_worst.size() == m_top) {
-    std::pop_heap(m_worst.begin(), m_worst.end());
-    m_worst.pop_back();
-  }
-  m_worst.push_back(std::move(kept));
-  std::push_heap(m_worst.begin(), m_worst.end());
-}
-
-void SummarySink::EndReport(const Qv_ReportTotals &totals, bool) {
-  m_totals = totals;
-  m_ended = true;
-}
 
 void SummarySink::Finish(bool complete) {
   std::string out;
   {
     JsonObject document(out, ",\n");
-    document.Boolean("complete", complete && m_ended);
+    document.Boolean("complete", complete && m_summary.Ended());
     document.Key("header");
     {
+      const Qv_HeaderRecord &h = m_summary.Header();
       JsonObject header(out);
-      header.Text("design", m_header.design);
-      header.Text("device", m_header.device);
-      header.Text("package", m_header.package);
-      header.Text("speed", m_header.speed);
-      header.Text("report_kind", m_header.reportKind);
+      header.Text("design", h.design);
+      header.Text("device", h.device);
+      header.Text("package", h.package);
+      header.Text("speed", h.speed);
+      header.Text("report_kind", h.reportKind);
     }
     document.Key("totals");
     {
-      const Qv_ReportTotals &t = m_totals;
+      const Qv_ReportTotals &t = m_summary.Totals();
       JsonObject totals(out);
       totals.Integer("timing_errors", t.timingErrors);
       totals.Number("timing_score", t.timingScore);
       totals.Integer("constraints_met", Count(t.constraintsMet));
-      // The report's own compliance count where it gives one, else the banners with errors.
-      totals.Integer("constraints_not_met",
-                     t.constraintsNotMet
-                         ? *t.constraintsNotMet
-                         : static_cast<long long>(t.constraints - t.constraintsMet));
+      totals.Integer("constraints_not_met", m_summary.ConstraintsNotMet());
       totals.Integer("paths_listed", Count(t.pathsListed));
       totals.Integer("failing_paths", Count(t.failingPaths));
       totals.Number("worst_slack", t.worstSlack);
       totals.Number("total_negative_slack", t.totalNegativeSlack);
     }
     document.Key("constraints");
-    out += m_constraints.empty() ? "[]" : "[\n  " + m_constraints + "]";
+    out += '[';
+    const std::vector<Qv_ConstraintRecord> &constraints = m_summary.Constraints();
+    for (size_t i = 0; i < constraints.size(); ++i) {
+      out += i ? ",\n  " : "\n  ";
+      AppendJsonConstraintRecord(out, constraints[i]);
+    }
+    out += ']';
     document.Key("clock_pairs");
     out += '[';
     bool first = true;
-    for (const auto &[names, pair] : m_clockPairs) {
+    for (const auto &[names, pair] : m_summary.ClockPairs()) {
       out += first ? "\n  " : ",\n  ";
       first = false;
       JsonObject row(out);
@@ -172,10 +115,12 @@ void SummarySink::Finish(bool complete) {
     }
     out += ']';
     document.Key("worst_paths");
-    std::sort(m_worst.begin(), m_worst.end());
+    const std::vector<Qv_PathRecord> worst = m_summary.WorstPaths();
     out += '[';
-    for (size_t i = 0; i < m_worst.size(); ++i)
-      out += (i ? ",\n  " : "\n  ") + m_worst[i].json;
+    for (size_t i = 0; i < worst.size(); ++i) {
+      out += i ? ",\n  " : "\n  ";
+      AppendJsonPathRecord(out, worst[i]);
+    }
     out += ']';
   }
   out += '\n';

@@ -15,50 +15,26 @@
 // never with the listings.
 #pragma once
 
-#include <map>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "OutputSink.h"
 #include "Qv_Records.h"
+#include "ReportSummary.h"
 
 class SummarySink : public OutputSink, public Qv_RecordSink {
 public:
   // top: how many of the worst paths the document lists.
-  SummarySink(OutputFile &out, size_t top) : m_out(out), m_top(top) {}
+  SummarySink(OutputFile &out, size_t top) : m_out(out), m_summary(top) {}
   // The report text is not written (the library's default would print it).
   void AddText(const StringBase &) override {}
   void AddLink(const StringBase &, const StringBase &, const StringBase &) override {}
-  void AddHeaderRecord(const Qv_HeaderRecord &header) override { m_header = header; }
-  void AddConstraintRecord(const Qv_ConstraintRecord &constraint) override;
-  void AddPathRecord(const Qv_PathRecord &path) override;
-  void EndReport(const Qv_ReportTotals &totals, bool complete) override;
+  void AddHeaderRecord(const Qv_HeaderRecord &header) override { m_summary.AddHeader(header); }
+  void AddConstraintRecord(const Qv_ConstraintRecord &constraint) override {
+    m_summary.AddConstraint(constraint);
+  }
+  void AddPathRecord(const Qv_PathRecord &path) override { m_summary.AddPath(path); }
+  void EndReport(const Qv_ReportTotals &totals, bool) override { m_summary.End(totals); }
   void Finish(bool complete) override;
 
 private:
-  struct ClockPair {
-    std::optional<double> worstSlack;
-    unsigned long long pathsListed = 0;
-    unsigned long long failingPaths = 0;
-  };
-  // A path kept as one of the worst: its slack and ordinal order it, its JSON is written.
-  struct KeptPath {
-    double slack;
-    unsigned long long ordinal;
-    std::string json;
-    bool operator<(const KeptPath &other) const {
-      return slack < other.slack || (slack == other.slack && ordinal < other.ordinal);
-    }
-  };
-
   OutputFile &m_out;
-  size_t m_top;
-  Qv_HeaderRecord m_header;
-  std::string m_constraints; // the JSON objects of the constraints so far, comma-separated
-  using ClockNames = std::pair<std::optional<std::string>, std::optional<std::string>>;
-  std::map<ClockNames, ClockPair> m_clockPairs;
-  std::vector<KeptPath> m_worst; // a heap, the best of the kept on top
-  Qv_ReportTotals m_totals;
-  bool m_ended = false;
+  ReportSummary m_summary;
 };

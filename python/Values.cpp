@@ -1,132 +1,46 @@
 #include "Values.h"
 
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include "PathFields.h"
 
 namespace qvpy {
 
 namespace {
 
-// The flags of a classification in their declared order, under the names --format events and
-// --format paths list them by.
-struct FlagName {
-  const char *name;
-  bool (Qv_PathData::*isSet)() const;
-};
-const FlagName kFlags[] = {
-    {"PassThruCE", &Qv_PathData::IsPassThruCE},
-    {"StateMachine", &Qv_PathData::IsStateMachine},
-    {"PassThruTBUF", &Qv_PathData::IsPassThruTBUF},
-    {"LongCarryChain", &Qv_PathData::IsLongCarryChain},
-    {"ZeroPaths", &Qv_PathData::IsZeroPaths},
-    {"NetNameHasReset", &Qv_PathData::IsNetNameHasReset},
-    {"HoldTimeViolated", &Qv_PathData::IsHoldTimeViolated},
-    {"PassThruBUFGMUX", &Qv_PathData::IsPassThruBUFGMUX},
-    {"SourcePad", &Qv_PathData::IsSourcePad},
-    {"SourceFF", &Qv_PathData::IsSourceFF},
-    {"DestinationPad", &Qv_PathData::IsDestinationPad},
-    {"DestinationFF", &Qv_PathData::IsDestinationFF},
-    {"Setup", &Qv_PathData::IsSetup},
-    {"Period", &Qv_PathData::IsPeriod},
-    {"Unconstrained", &Qv_PathData::IsUnconstrained},
-    {"OffsetIn", &Qv_PathData::IsOffsetIn},
-    {"OffsetOut", &Qv_PathData::IsOffsetOut},
-    {"SameClock", &Qv_PathData::IsSameClock},
-    {"LargeSkew", &Qv_PathData::IsLargeSkew},
-    {"SmallRequirement", &Qv_PathData::IsSmallRequirement},
-    {"RoundingError", &Qv_PathData::IsRoundingError},
-    {"LargeClockUncertainty", &Qv_PathData::IsLargeClockUncertainty},
-    {"PassThruIOBTristateEnable", &Qv_PathData::IsPassThruIOBTristateEnable},
-};
-constexpr size_t kFlagCount = sizeof kFlags / sizeof kFlags[0];
-static_assert(kFlagCount <= 32, "the flags are kept in 32 bits");
+// The record fields come from the outputs' tables (PathFields.h), so that the module's records
+// have the keys, order and values of --format paths and summary. The last two path fields,
+// "classified" and "classification", are the module's own: its rows own a copy of the
+// classification rather than the library's pointer.
+const size_t kClassifiedField = kPathFieldCount - 2;
+const size_t kClassificationField = kPathFieldCount - 1;
 
-using Clock = std::optional<Qv_ClockRecord> Qv_PathRecord::*;
-py::object ClockName(const Qv_PathRecord &r, Clock clock) {
-  return r.*clock ? py::object(Text((r.*clock)->name)) : py::none();
-}
-py::object ClockEdge(const Qv_PathRecord &r, Clock clock) {
-  return r.*clock ? OptionalText((r.*clock)->edge) : py::none();
-}
-py::object ClockTime(const Qv_PathRecord &r, Clock clock) {
-  return r.*clock ? Number((r.*clock)->time) : py::none();
-}
-
-const char *MeasureName(Qv_PathRecord::Measure measure) {
-  switch (measure) {
-  case Qv_PathRecord::Measure::Delay:
-    return "delay";
-  case Qv_PathRecord::Measure::Offset:
-    return "offset";
-  case Qv_PathRecord::Measure::Slack:
+py::object FieldObject(const FieldValue &value) {
+  switch (value.kind) {
+  case FieldValue::Text:
+    return Text(value.text, value.size);
+  case FieldValue::Number:
+    return py::float_(value.number);
+  case FieldValue::Integer:
+    return py::int_(value.integer);
+  case FieldValue::Boolean:
+    return py::bool_(value.boolean);
+  case FieldValue::Absent:
+  case FieldValue::Classification:
     break;
   }
-  return "slack";
+  return py::none();
 }
-
-// The fields of a path record, keys and order as --format paths writes them (outputs'
-// PathFields.cpp), except the classification, which comes last and takes two shapes.
-struct PathField {
-  const char *key;
-  py::object (*get)(const Qv_PathRecord &r);
-};
-const PathField kPathFields[] = {
-    {"ordinal", [](const Qv_PathRecord &r) -> py::object { return py::int_(r.ordinal); }},
-    {"constraint", [](const Qv_PathRecord &r) { return OptionalText(r.constraint); }},
-    {"listing", [](const Qv_PathRecord &r) -> py::object { return Text(r.listing); }},
-    {"headline", [](const Qv_PathRecord &r) { return OptionalText(r.headline); }},
-    {"value", [](const Qv_PathRecord &r) { return Number(r.value); }},
-    {"failing", [](const Qv_PathRecord &r) -> py::object { return py::bool_(r.failing); }},
-    {"source", [](const Qv_PathRecord &r) { return OptionalText(r.source); }},
-    {"source_kind", [](const Qv_PathRecord &r) { return OptionalText(r.sourceKind); }},
-    {"destination", [](const Qv_PathRecord &r) { return OptionalText(r.destination); }},
-    {"destination_kind", [](const Qv_PathRecord &r) { return OptionalText(r.destinationKind); }},
-    {"requirement", [](const Qv_PathRecord &r) { return Number(r.requirement); }},
-    {"data_path_delay", [](const Qv_PathRecord &r) { return Number(r.dataPathDelay); }},
-    {"levels",
-     [](const Qv_PathRecord &r) -> py::object {
-       return r.levels ? py::object(py::int_(*r.levels)) : py::none();
-     }},
-    {"clock_skew", [](const Qv_PathRecord &r) { return Number(r.clockSkew); }},
-    {"clock_uncertainty", [](const Qv_PathRecord &r) { return Number(r.clockUncertainty); }},
-    {"source_clock",
-     [](const Qv_PathRecord &r) { return ClockName(r, &Qv_PathRecord::sourceClock); }},
-    {"destination_clock",
-     [](const Qv_PathRecord &r) { return ClockName(r, &Qv_PathRecord::destinationClock); }},
-    {"measure",
-     [](const Qv_PathRecord &r) -> py::object {
-       return r.headline ? py::object(py::str(MeasureName(r.measure))) : py::none();
-     }},
-    {"source_clock_edge",
-     [](const Qv_PathRecord &r) { return ClockEdge(r, &Qv_PathRecord::sourceClock); }},
-    {"source_clock_time",
-     [](const Qv_PathRecord &r) { return ClockTime(r, &Qv_PathRecord::sourceClock); }},
-    {"destination_clock_edge",
-     [](const Qv_PathRecord &r) { return ClockEdge(r, &Qv_PathRecord::destinationClock); }},
-    {"destination_clock_time",
-     [](const Qv_PathRecord &r) { return ClockTime(r, &Qv_PathRecord::destinationClock); }},
-    {"clock_path_delay", [](const Qv_PathRecord &r) { return Number(r.clockPathDelay); }},
-    {"logic_delay", [](const Qv_PathRecord &r) { return Number(r.logicDelay); }},
-    {"route_delay", [](const Qv_PathRecord &r) { return Number(r.routeDelay); }},
-    {"logic_percent", [](const Qv_PathRecord &r) { return Number(r.logicPercent); }},
-    {"route_percent", [](const Qv_PathRecord &r) { return Number(r.routePercent); }},
-};
-constexpr size_t kPathFieldCount = sizeof kPathFields / sizeof kPathFields[0];
-
-const char *const kConstraintKeys[] = {
-    "name",         "requirement",          "worst_slack",   "errors",       "met",
-    "paths_listed", "total_negative_slack", "failing_paths", "type",         "best_case",
-    "unit",         "items_analyzed",       "item_noun",     "setup_errors", "hold_errors",
-};
-constexpr size_t kConstraintKeyCount = sizeof kConstraintKeys / sizeof kConstraintKeys[0];
 
 // What registration keeps: the classes, and the keys and names every record uses, interned
 // once. Kept for the life of the process: nothing here is released, so nothing is released
 // after the interpreter has gone.
 struct Registry {
   py::object pathRecord, constraintRecord, pathData, messageType, sink;
-  std::vector<py::object> pathKeys; // kPathFields, then "classified" and "classification"
+  std::vector<py::object> pathKeys;
   std::vector<py::object> constraintKeys;
   std::vector<py::object> flagNames;
   py::object flags, logicPortion, missedGoal, crossClock, highNetDelay, highFanout, record;
@@ -168,19 +82,20 @@ py::object NewRecord(const py::object &cls, const py::dict &fields) {
   return record;
 }
 
+// Every field but the classification, which the caller adds in the shape it needs.
 py::dict PathFields(const Qv_PathRecord &record, bool classified) {
   const Registry &classes = Classes();
   py::dict fields;
-  for (size_t i = 0; i < kPathFieldCount; ++i)
-    SetItem(fields, classes.pathKeys[i], kPathFields[i].get(record));
-  SetItem(fields, classes.pathKeys[kPathFieldCount], py::bool_(classified));
+  for (size_t i = 0; i < kClassifiedField; ++i)
+    SetItem(fields, classes.pathKeys[i], FieldObject(PathField(record, i)));
+  SetItem(fields, classes.pathKeys[kClassifiedField], py::bool_(classified));
   return fields;
 }
 
 py::object FlagNames(std::uint32_t flags, bool asList) {
   const Registry &classes = Classes();
   std::vector<py::object> names;
-  for (size_t i = 0; i < kFlagCount; ++i)
+  for (size_t i = 0; i < kPathFlagCount; ++i)
     if (flags & (1u << i))
       names.push_back(classes.flagNames[i]);
   if (asList) {
@@ -233,8 +148,8 @@ py::dict PathDataAsJson(const PathDataValue &value) {
 
 PathDataValue CopyPathData(const Qv_PathData &path, bool withRecord) {
   PathDataValue value;
-  for (size_t i = 0; i < kFlagCount; ++i)
-    if ((path.*kFlags[i].isSet)())
+  for (size_t i = 0; i < kPathFlagCount; ++i)
+    if (PathFlagIsSet(path, i))
       value.flags |= 1u << i;
   value.logicPortion = path.GetLogicPortion();
   value.missedGoal = path.GetMissedGoal();
@@ -279,14 +194,15 @@ void RegisterClasses(const py::kwargs &classes) {
        {&registry->pathRecord, &registry->constraintRecord, &registry->pathData})
     if (!PyType_Check(cls->ptr()))
       throw py::type_error("_register() takes the record classes themselves");
-  for (const PathField &field : kPathFields)
-    registry->pathKeys.push_back(Interned(field.key));
-  registry->pathKeys.push_back(Interned("classified"));
-  registry->pathKeys.push_back(Interned("classification"));
-  for (const char *key : kConstraintKeys)
-    registry->constraintKeys.push_back(Interned(key));
-  for (const FlagName &flag : kFlags)
-    registry->flagNames.push_back(Interned(flag.name));
+  if (std::strcmp(PathFieldKey(kClassifiedField), "classified") != 0 ||
+      std::strcmp(PathFieldKey(kClassificationField), "classification") != 0 || kPathFlagCount > 32)
+    throw std::logic_error("the record fields are not laid out as qvreport._core expects");
+  for (size_t i = 0; i < kPathFieldCount; ++i)
+    registry->pathKeys.push_back(Interned(PathFieldKey(i)));
+  for (size_t i = 0; i < kConstraintFieldCount; ++i)
+    registry->constraintKeys.push_back(Interned(ConstraintFieldKey(i)));
+  for (size_t i = 0; i < kPathFlagCount; ++i)
+    registry->flagNames.push_back(Interned(PathFlagName(i)));
   registry->flags = Interned("flags");
   registry->logicPortion = Interned("logic_portion");
   registry->missedGoal = Interned("missed_goal");
@@ -365,7 +281,7 @@ py::object MakePathData(const PathDataValue &value) {
   py::object record = py::none();
   if (value.record) {
     py::dict recordFields = PathFields(*value.record, false);
-    SetItem(recordFields, classes.pathKeys[kPathFieldCount + 1], py::none());
+    SetItem(recordFields, classes.pathKeys[kClassificationField], py::none());
     record = NewRecord(classes.pathRecord, recordFields);
   }
   SetItem(fields, classes.record, record);
@@ -375,7 +291,7 @@ py::object MakePathData(const PathDataValue &value) {
 py::object MakePathRecord(const PathRow &row) {
   const Registry &classes = Classes();
   py::dict fields = PathFields(row.record, row.classification.has_value());
-  SetItem(fields, classes.pathKeys[kPathFieldCount + 1],
+  SetItem(fields, classes.pathKeys[kClassificationField],
           row.classification ? MakePathData(*row.classification) : py::none());
   return NewRecord(classes.pathRecord, fields);
 }
@@ -383,34 +299,16 @@ py::object MakePathRecord(const PathRow &row) {
 py::dict PathFieldsAsJson(const PathRow &row) {
   const Registry &classes = Classes();
   py::dict fields = PathFields(row.record, row.classification.has_value());
-  SetItem(fields, classes.pathKeys[kPathFieldCount + 1],
+  SetItem(fields, classes.pathKeys[kClassificationField],
           row.classification ? py::object(PathDataAsJson(*row.classification)) : py::none());
   return fields;
 }
 
-py::dict ConstraintFields(const Qv_ConstraintRecord &c) {
+py::dict ConstraintFields(const Qv_ConstraintRecord &constraint) {
   const std::vector<py::object> &keys = Classes().constraintKeys;
-  static_assert(kConstraintKeyCount == 15, "one value below for each key");
-  const py::object values[kConstraintKeyCount] = {
-      Text(c.name),
-      Number(c.requirement),
-      Number(c.worstSlack),
-      py::int_(c.timingErrors),
-      py::bool_(c.met),
-      py::int_(c.pathsListed),
-      py::float_(c.totalNegativeSlack),
-      py::int_(c.failingPaths),
-      OptionalText(c.type),
-      Number(c.bestCase),
-      OptionalText(c.unit),
-      Number(c.itemsAnalyzed),
-      OptionalText(c.itemNoun),
-      py::int_(c.setupErrors),
-      py::int_(c.holdErrors),
-  };
   py::dict fields;
-  for (size_t i = 0; i < kConstraintKeyCount; ++i)
-    SetItem(fields, keys[i], values[i]);
+  for (size_t i = 0; i < kConstraintFieldCount; ++i)
+    SetItem(fields, keys[i], FieldObject(ConstraintField(constraint, i)));
   return fields;
 }
 

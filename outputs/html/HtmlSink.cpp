@@ -4,6 +4,7 @@
 
 #include "Escaping.h"
 #include "HtmlPage.h"
+#include "PathFields.h"
 
 namespace {
 
@@ -107,18 +108,6 @@ private:
 };
 
 std::optional<long long> Count(unsigned long long count) { return static_cast<long long>(count); }
-
-const char *MeasureName(Qv_PathRecord::Measure measure) {
-  switch (measure) {
-  case Qv_PathRecord::Measure::Delay:
-    return "delay";
-  case Qv_PathRecord::Measure::Offset:
-    return "offset";
-  case Qv_PathRecord::Measure::Slack:
-    break;
-  }
-  return "slack";
-}
 
 std::optional<std::string> ClockName(const std::optional<Qv_ClockRecord> &clock) {
   return clock ? std::optional<std::string>(clock->name) : std::nullopt;
