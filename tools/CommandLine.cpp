@@ -90,6 +90,25 @@ int WriteStandardOutput(const std::string &text) {
   return kExitFailed;
 }
 
+bool OpenOutput(OutputFile &out, const std::string &path) {
+  std::string error;
+  if (path.empty())
+    out.OpenStandardOutput();
+  else if (!out.OpenReplacing(path, error)) {
+    Complain("cannot write " + path + ": " + error);
+    return false;
+  }
+  return true;
+}
+
+bool FinishOutput(OutputFile &out, const std::string &path, bool keep) {
+  std::string error;
+  if (out.Finish(keep, error))
+    return true;
+  Complain("cannot write " + (path.empty() ? std::string("standard output") : path) + ": " + error);
+  return false;
+}
+
 bool CommandLine::Next() {
   while (++m_index < m_argc) {
     m_argument = m_argv[m_index];

@@ -27,6 +27,15 @@ void Complain(const std::string &message);
 // take it (a full disk, a closed descriptor, a reader gone), as for a report.
 int WriteStandardOutput(const std::string &text);
 
+class OutputFile;
+
+// Opens where a command writes: standard output when `path` is empty, else FILE, replaced only
+// at the end. False, after a message, when it cannot be created.
+bool OpenOutput(OutputFile &out, const std::string &path);
+// Finishes it: `keep` replaces FILE with what was written, otherwise FILE is left as it was.
+// False, after a message, when the writing failed.
+bool FinishOutput(OutputFile &out, const std::string &path, bool keep);
+
 // The arguments one at a time: operands, flags, and options whose value is the next argument
 // or, for a long option, follows '=' ("--format html", "--format=html").
 class CommandLine {

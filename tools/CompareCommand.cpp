@@ -139,17 +139,13 @@ int RunCompare(int argc, char **argv) {
   if (parsed != kExitFormatted || done)
     return parsed;
   OutputFile out;
-  std::string error;
-  if (arguments.output.empty()) {
-    out.OpenStandardOutput();
-  } else if (!out.OpenReplacing(arguments.output, error)) {
-    Complain("cannot write " + arguments.output + ": " + error);
+  if (!OpenOutput(out, arguments.output))
     return kExitFailed;
-  }
 
   // OLD first: what is kept of NEW depends on what OLD listed.
   Comparison comparison;
   const Side sides[] = {Side::Old, Side::New};
+  std::string error;
   for (size_t i = 0; i < 2; ++i) {
     if (ReadReport(arguments.reports[i], sides[i], comparison, error))
       continue;
@@ -160,12 +156,8 @@ int RunCompare(int argc, char **argv) {
   }
   comparison.Finish(arguments.tolerance);
   arguments.compareFormat->write(comparison, out);
-  if (!out.Finish(true, error)) {
-    Complain("cannot write " +
-             (arguments.output.empty() ? std::string("standard output") : arguments.output) + ": " +
-             error);
+  if (!FinishOutput(out, arguments.output, true))
     return kExitFailed;
-  }
   return arguments.failOnRegression && !comparison.Regressions().empty() ? kExitViolation
                                                                          : kExitFormatted;
 }

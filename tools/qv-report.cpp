@@ -310,13 +310,8 @@ int Run(int argc, char **argv) {
   if (parsed != kExitFormatted || done)
     return parsed;
   OutputFile out;
-  std::string error;
-  if (arguments.output.empty()) {
-    out.OpenStandardOutput();
-  } else if (!out.OpenReplacing(arguments.output, error)) {
-    Complain("cannot write " + arguments.output + ": " + error);
+  if (!OpenOutput(out, arguments.output))
     return kExitFailed;
-  }
 
   OutputSettings settings;
   settings.report = arguments.input;
@@ -341,12 +336,8 @@ int Run(int argc, char **argv) {
     formatted = report.Format();
   }
   sink->Finish(formatted);
-  if (!out.Finish(formatted, error)) {
-    Complain("cannot write " +
-             (arguments.output.empty() ? std::string("standard output") : arguments.output) + ": " +
-             error);
+  if (!FinishOutput(out, arguments.output, formatted))
     return kExitFailed;
-  }
   if (!formatted)
     return kExitFailed;
   return gate && gate->Violated() ? kExitViolation : kExitFormatted;

@@ -9,7 +9,9 @@
 #include "Escaping.h"
 #include "PathFields.h"
 
-// compare.css and compare.js, embedded at build time (see outputs/compare/CMakeLists.txt).
+// compare.css and compare.js, embedded at build time (see outputs/compare/CMakeLists.txt), after
+// the style shared with the report page (outputs/html/base.css).
+extern const char kBaseStyle[];
 extern const char kCompareStyle[];
 extern const char kCompareScript[];
 
@@ -335,6 +337,7 @@ void WriteCompareHtml(const Comparison &comparison, OutputFile &file) {
   Escaped(files, BaseName(comparison.File(Side::New)));
   out += files;
   out += " &middot; timing comparison</title>\n<style>";
+  out += kBaseStyle;
   out += kCompareStyle;
   out += "</style>\n</head>\n<body>\n<header class=\"top\"><span class=\"brand\">Timing "
          "comparison</span><span class=\"file\">";

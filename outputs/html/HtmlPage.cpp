@@ -5,8 +5,10 @@
 #include "Escaping.h"
 #include "PathFields.h"
 
-// The page's style sheet and scripts, embedded at build time from the files of the same names
-// beside this one (see outputs/CMakeLists.txt): page.css, early.js, logic.js and page.js.
+// The page's style sheets and scripts, embedded at build time from the files of the same names
+// beside this one (see outputs/CMakeLists.txt): base.css (shared with the comparison page),
+// page.css, early.js, logic.js and page.js.
+extern const char kBaseStyle[];
 extern const char kPageStyle[];
 extern const char kPageEarlyScript[];
 extern const char kPageLogicScript[];
@@ -84,6 +86,7 @@ void AppendHtmlPageStart(std::string &out, const std::string &title) {
          "<meta name=\"generator\" content=\"qv-report\">\n<title>";
   AppendHtmlEscaped(out, title.data(), title.size(), false);
   out += " &middot; timing report</title>\n<style>";
+  out += kBaseStyle;
   out += kPageStyle;
   out += "</style>\n<script>";
   out += kPageEarlyScript;

@@ -14,7 +14,9 @@ const os = require('node:os');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
 
-const { skip, cli, sourceDir, buildDir, launchBrowser } = require('./environment');
+const {
+  skip, cli, sourceDir, buildDir, launchBrowser, newGuardedPage,
+} = require('./environment');
 
 const workDir = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-dash-'));
 const demoXml = path.join(sourceDir, 'examples', 'demo-report.xml');
@@ -52,18 +54,9 @@ before(async () => {
   }
   paths = records(generatedXml);
   browser = await launchBrowser();
-  const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
-  await context.route('**/*', (route) => {
-    const url = route.request().url();
-    requests.push(url);
-    return url.startsWith('file://' + workDir + '/') ? route.continue() : route.abort();
-  });
-  page = await context.newPage();
-  page.on('console', (message) => {
-    if (message.type() === 'error')
-      consoleErrors.push(message.text());
-  });
-  page.on('pageerror', (error) => consoleErrors.push(error.message));
+  // Every request is recorded; only the page file itself may load, anything else is refused.
+  const viewport = { width: 1440, height: 900 };
+  page = await newGuardedPage(browser, viewport, workDir, requests, consoleErrors);
   page.on('dialog', (dialog) => {
     dialogs.push(dialog.message());
     return dialog.dismiss();

@@ -42,4 +42,23 @@ function launchBrowser() {
   });
 }
 
-module.exports = { skip, cli, sourceDir, buildDir, launchBrowser };
+// A page of a new context of `viewport` that may load files under `workDir` and nothing else:
+// every request goes into `requests`, and console errors and uncaught exceptions into
+// `consoleErrors`, for the tests to check that there are none.
+async function newGuardedPage(browser, viewport, workDir, requests, consoleErrors) {
+  const context = await browser.newContext({ viewport });
+  await context.route('**/*', (route) => {
+    const url = route.request().url();
+    requests.push(url);
+    return url.startsWith('file://' + workDir + '/') ? route.continue() : route.abort();
+  });
+  const page = await context.newPage();
+  page.on('console', (message) => {
+    if (message.type() === 'error')
+      consoleErrors.push(message.text());
+  });
+  page.on('pageerror', (error) => consoleErrors.push(error.message));
+  return page;
+}
+
+module.exports = { skip, cli, sourceDir, buildDir, launchBrowser, newGuardedPage };

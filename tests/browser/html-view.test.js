@@ -13,7 +13,9 @@ const os = require('node:os');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
 
-const { skip, cli, sourceDir, buildDir, launchBrowser } = require('./environment');
+const {
+  skip, cli, sourceDir, buildDir, launchBrowser, newGuardedPage,
+} = require('./environment');
 
 const workDir = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-html-'));
 const reportXml = path.join(sourceDir, 'examples', 'demo-report.xml');
@@ -75,21 +77,9 @@ function inView(selector) {
 before(async () => {
   sinkCalls = events(reportXml);
   browser = await launchBrowser();
-  const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
   // Every request is recorded; only the page file itself may load, anything else is refused.
-  await context.route('**/*', (route) => {
-    const url = route.request().url();
-    requests.push(url);
-    if (url.startsWith('file://' + workDir + '/'))
-      return route.continue();
-    return route.abort();
-  });
-  page = await context.newPage();
-  page.on('console', (message) => {
-    if (message.type() === 'error')
-      consoleErrors.push(message.text());
-  });
-  page.on('pageerror', (error) => consoleErrors.push(error.message));
+  const viewport = { width: 1440, height: 900 };
+  page = await newGuardedPage(browser, viewport, workDir, requests, consoleErrors);
   await openPage(reportXml, 'demo.html');
 });
 

@@ -1,5 +1,6 @@
 // qv-report compare run as a program on the two reports written for it (old.xml, new.xml): what
 // it writes in each format, its exit codes, and -o.
+#include "ProgramTest.h"
 #include "TestFiles.h"
 #include <gtest/gtest.h>
 
@@ -16,47 +17,11 @@ namespace {
 const std::string kOld = std::string(QV_SOURCE_DIR) + "/tests/compare/old.xml";
 const std::string kNew = std::string(QV_SOURCE_DIR) + "/tests/compare/new.xml";
 
-struct Outcome {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
+using Outcome = ProgramRun;
 
-class CompareCli : public ::testing::Test {
+class CompareCli : public ProgramTest {
 protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qv_compare_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    m_dir = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
-
-  std::string Path(const std::string &name) const { return m_dir + "/" + name; }
-  std::string Write(const std::string &name, const std::string &text) const {
-    std::ofstream(Path(name), std::ios::binary) << text;
-    return Path(name);
-  }
-  Outcome Compare(const std::string &arguments) const {
-    const std::string command = "'" + std::string(QV_CLI_PATH) + "' compare " + arguments + " >'" +
-                                Path("stdout") + "' 2>'" + Path("stderr") + "' </dev/null";
-    const int status = std::system(command.c_str());
-    return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(Path("stdout")),
-                   ReadFile(Path("stderr"))};
-  }
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    DIR *dir = opendir(m_dir.c_str());
-    while (dirent *entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != ".." && name != "stdout" && name != "stderr")
-        names.push_back(name);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  std::string m_dir;
+  Outcome Compare(const std::string &arguments) const { return Run("compare " + arguments); }
 };
 
 std::string Quoted(const std::string &path) { return "'" + path + "'"; }

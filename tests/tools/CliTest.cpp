@@ -1,4 +1,5 @@
 // qv-report run as a program: exit codes, what reaches standard output and error, -o.
+#include "ProgramTest.h"
 #include "TestFiles.h"
 #include <gtest/gtest.h>
 
@@ -19,56 +20,20 @@
 
 namespace {
 
-struct CliRun {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
+using CliRun = ProgramRun;
 
 void WriteFile(const std::string &path, const std::string &text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-class Cli : public ::testing::Test {
+class Cli : public ProgramTest {
 protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qv_cli_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    m_dir = pattern;
-    m_cli = QV_CLI_PATH;
-  }
-  void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
-
-  std::string Path(const std::string &name) const { return m_dir + "/" + name; }
   std::string Report(const std::string &name, const std::string &xml) const {
-    WriteFile(Path(name), xml);
-    return Path(name);
+    return Write(name, xml);
   }
-
-  // `redirections` come last, so they can replace those of standard output and error.
   CliRun Execute(const std::string &arguments, const std::string &redirections = "") const {
-    const std::string command = "'" + m_cli + "' " + arguments + " >'" + Path("stdout") + "' 2>'" +
-                                Path("stderr") + "' </dev/null " + redirections;
-    const int status = std::system(command.c_str());
-    return CliRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(Path("stdout")),
-                  ReadFile(Path("stderr"))};
+    return Run(arguments, redirections);
   }
-
-  std::vector<std::string> Files(const std::string &subdirectory = "") const {
-    std::vector<std::string> names;
-    DIR *dir = opendir(subdirectory.empty() ? m_dir.c_str() : Path(subdirectory).c_str());
-    while (dirent *entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != ".." && name != "stdout" && name != "stderr")
-        names.push_back(name);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  std::string m_dir;
-  std::string m_cli;
 };
 
 const char kTwoLines[] = "<olReport><olPathRptBanner>line one %s%n\n</olPathRptBanner>"
