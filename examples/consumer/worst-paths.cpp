@@ -43,8 +43,8 @@ public:
     std::printf("\n");
     for (const Path &path : m_paths)
       std::printf("%9.3fns  %s -> %s  (%s -> %s)  %s\n", path.slack, path.source.c_str(),
-                  path.destination.c_str(), path.sourceClock.c_str(),
-                  path.destinationClock.c_str(), path.constraint.c_str());
+                  path.destination.c_str(), path.sourceClock.c_str(), path.destinationClock.c_str(),
+                  path.constraint.c_str());
   }
 
 private:
