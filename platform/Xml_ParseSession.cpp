@@ -91,6 +91,7 @@ ParseSession::ParseSession(EventWriter &events, DocumentData &document,
 }
 
 ParseSession::~ParseSession() {
+  xmlFree(m_entity.orig);
   xmlSetGenericErrorFunc(m_savedGenericContext, m_savedGenericError);
   xmlSetStructuredErrorFunc(m_savedStructuredContext, m_savedStructuredError);
   if (m_context->myDoc)
@@ -209,7 +210,9 @@ xmlEntityPtr ParseSession::entity(const xmlChar *name) {
   if (!declared)
     return nullptr; // libxml2 reports it undefined
   try {
+    xmlFree(m_entity.orig);
     m_entity = *declared;
+    m_entity.orig = nullptr; // the declared entity's, if it has one
     m_entity.children = m_entity.last = nullptr;
     if (m_context->instate != XML_PARSER_CONTENT) {
       if (declared->etype != XML_INTERNAL_GENERAL_ENTITY)

@@ -90,7 +90,10 @@ private:
   EventWriter &m_events;
   AttributeGuard m_attributeGuard;
   EntityExpander m_entities;
-  xmlEntity m_entity;        // what entity() hands libxml2
+  // What entity() hands libxml2: a copy of the declared entity. Right after a declaration,
+  // libxml2 asks for the entity once more and gives it the declaration's raw text ("orig"),
+  // which then belongs to the copy: freed before the next copy and with the session.
+  xmlEntity m_entity{};
   std::string m_replacement; // its text, in content
   std::string m_decoded;     // an attribute value with its references replaced
   uint64_t m_inputFed = 0;
