@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-void ReportSummary::AddPath(const Qv_PathRecord &path) {
+void ReportSummary::AddPathRecord(const Qv_PathRecord &path) {
   const std::optional<std::string> source =
       path.sourceClock ? std::optional<std::string>(path.sourceClock->name) : std::nullopt;
   const std::optional<std::string> destination =

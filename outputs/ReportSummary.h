@@ -1,7 +1,8 @@
 // What --format summary (and the Python module's summary()) reports, gathered from the records
-// as they arrive: the header, every constraint, each clock pair's counts and worst slack, the
-// `top` listed paths of lowest slack, and the totals. Memory grows with the constraints and
-// clock pairs of the report and the paths kept, never with the listings.
+// as they arrive (a sink derives from it to receive them): the header, every constraint, each clock
+// pair's counts and worst slack, the `top` listed paths of lowest slack, and the totals. Memory
+// grows with the constraints and clock pairs of the report and the paths kept, never with the
+// listings.
 #pragma once
 
 #include <map>
@@ -13,7 +14,7 @@
 #include "Qv_PathData.h"
 #include "Qv_Records.h"
 
-class ReportSummary {
+class ReportSummary : public Qv_RecordSink {
 public:
   struct ClockPair {
     std::optional<double> worstSlack;
@@ -26,10 +27,12 @@ public:
   // top: how many of the worst paths are kept.
   explicit ReportSummary(size_t top) : m_top(top) {}
 
-  void AddHeader(const Qv_HeaderRecord &header) { m_header = header; }
-  void AddConstraint(const Qv_ConstraintRecord &constraint) { m_constraints.push_back(constraint); }
-  void AddPath(const Qv_PathRecord &path);
-  void End(const Qv_ReportTotals &totals) {
+  void AddHeaderRecord(const Qv_HeaderRecord &header) override { m_header = header; }
+  void AddConstraintRecord(const Qv_ConstraintRecord &constraint) override {
+    m_constraints.push_back(constraint);
+  }
+  void AddPathRecord(const Qv_PathRecord &path) override;
+  void EndReport(const Qv_ReportTotals &totals, bool) override {
     m_totals = totals;
     m_ended = true;
   }

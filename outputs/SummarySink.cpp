@@ -68,10 +68,10 @@ void SummarySink::Finish(bool complete) {
   std::string out;
   {
     JsonObject document(out, ",\n");
-    document.Boolean("complete", complete && m_summary.Ended());
+    document.Boolean("complete", complete && Ended());
     document.Key("header");
     {
-      const Qv_HeaderRecord &h = m_summary.Header();
+      const Qv_HeaderRecord &h = Header();
       JsonObject header(out);
       header.Text("design", h.design);
       header.Text("device", h.device);
@@ -81,12 +81,12 @@ void SummarySink::Finish(bool complete) {
     }
     document.Key("totals");
     {
-      const Qv_ReportTotals &t = m_summary.Totals();
+      const Qv_ReportTotals &t = Totals();
       JsonObject totals(out);
       totals.Integer("timing_errors", t.timingErrors);
       totals.Number("timing_score", t.timingScore);
       totals.Integer("constraints_met", Count(t.constraintsMet));
-      totals.Integer("constraints_not_met", m_summary.ConstraintsNotMet());
+      totals.Integer("constraints_not_met", ConstraintsNotMet());
       totals.Integer("paths_listed", Count(t.pathsListed));
       totals.Integer("failing_paths", Count(t.failingPaths));
       totals.Number("worst_slack", t.worstSlack);
@@ -94,7 +94,7 @@ void SummarySink::Finish(bool complete) {
     }
     document.Key("constraints");
     out += '[';
-    const std::vector<Qv_ConstraintRecord> &constraints = m_summary.Constraints();
+    const std::vector<Qv_ConstraintRecord> &constraints = Constraints();
     for (size_t i = 0; i < constraints.size(); ++i) {
       out += i ? ",\n  " : "\n  ";
       AppendJsonConstraintRecord(out, constraints[i]);
@@ -103,7 +103,7 @@ void SummarySink::Finish(bool complete) {
     document.Key("clock_pairs");
     out += '[';
     bool first = true;
-    for (const auto &[names, pair] : m_summary.ClockPairs()) {
+    for (const auto &[names, pair] : ClockPairs()) {
       out += first ? "\n  " : ",\n  ";
       first = false;
       JsonObject row(out);
@@ -115,7 +115,7 @@ void SummarySink::Finish(bool complete) {
     }
     out += ']';
     document.Key("worst_paths");
-    const std::vector<Qv_PathRecord> worst = m_summary.WorstPaths();
+    const std::vector<Qv_PathRecord> worst = WorstPaths();
     out += '[';
     for (size_t i = 0; i < worst.size(); ++i) {
       out += i ? ",\n  " : "\n  ";

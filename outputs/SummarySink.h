@@ -16,25 +16,17 @@
 #pragma once
 
 #include "OutputSink.h"
-#include "Qv_Records.h"
 #include "ReportSummary.h"
 
-class SummarySink : public OutputSink, public Qv_RecordSink {
+class SummarySink : public OutputSink, public ReportSummary {
 public:
   // top: how many of the worst paths the document lists.
-  SummarySink(OutputFile &out, size_t top) : m_out(out), m_summary(top) {}
+  SummarySink(OutputFile &out, size_t top) : ReportSummary(top), m_out(out) {}
   // The report text is not written (the library's default would print it).
   void AddText(const StringBase &) override {}
   void AddLink(const StringBase &, const StringBase &, const StringBase &) override {}
-  void AddHeaderRecord(const Qv_HeaderRecord &header) override { m_summary.AddHeader(header); }
-  void AddConstraintRecord(const Qv_ConstraintRecord &constraint) override {
-    m_summary.AddConstraint(constraint);
-  }
-  void AddPathRecord(const Qv_PathRecord &path) override { m_summary.AddPath(path); }
-  void EndReport(const Qv_ReportTotals &totals, bool) override { m_summary.End(totals); }
   void Finish(bool complete) override;
 
 private:
   OutputFile &m_out;
-  ReportSummary m_summary;
 };

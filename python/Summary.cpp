@@ -4,9 +4,9 @@ namespace qvpy {
 
 py::dict SummarySink::Document() const {
   py::dict document;
-  document["complete"] = py::bool_(m_summary.Ended());
+  document["complete"] = py::bool_(Ended());
 
-  const Qv_HeaderRecord &h = m_summary.Header();
+  const Qv_HeaderRecord &h = Header();
   py::dict header;
   header["design"] = OptionalText(h.design);
   header["device"] = OptionalText(h.device);
@@ -15,13 +15,13 @@ py::dict SummarySink::Document() const {
   header["report_kind"] = OptionalText(h.reportKind);
   document["header"] = header;
 
-  const Qv_ReportTotals &t = m_summary.Totals();
+  const Qv_ReportTotals &t = Totals();
   py::dict totals;
   totals["timing_errors"] =
       t.timingErrors ? py::object(py::int_(*t.timingErrors)) : py::object(py::none());
   totals["timing_score"] = Number(t.timingScore);
   totals["constraints_met"] = py::int_(t.constraintsMet);
-  totals["constraints_not_met"] = py::int_(m_summary.ConstraintsNotMet());
+  totals["constraints_not_met"] = py::int_(ConstraintsNotMet());
   totals["paths_listed"] = py::int_(t.pathsListed);
   totals["failing_paths"] = py::int_(t.failingPaths);
   totals["worst_slack"] = Number(t.worstSlack);
@@ -29,12 +29,12 @@ py::dict SummarySink::Document() const {
   document["totals"] = totals;
 
   py::list constraints;
-  for (const Qv_ConstraintRecord &constraint : m_summary.Constraints())
+  for (const Qv_ConstraintRecord &constraint : Constraints())
     constraints.append(ConstraintFields(constraint));
   document["constraints"] = constraints;
 
   py::list clockPairs;
-  for (const auto &[names, pair] : m_summary.ClockPairs()) {
+  for (const auto &[names, pair] : ClockPairs()) {
     py::dict row;
     row["source_clock"] = OptionalText(names.first);
     row["destination_clock"] = OptionalText(names.second);
@@ -46,7 +46,7 @@ py::dict SummarySink::Document() const {
   document["clock_pairs"] = clockPairs;
 
   py::list worst;
-  for (const Qv_PathRecord &path : m_summary.WorstPaths())
+  for (const Qv_PathRecord &path : WorstPaths())
     worst.append(PathFieldsAsJson(PathRow(path)));
   document["worst_paths"] = worst;
   return document;

@@ -15,7 +15,7 @@ const path = require('node:path');
 const { test, before, after } = require('node:test');
 
 const {
-  skip, cli, sourceDir, buildDir, launchBrowser, newGuardedPage,
+  skip, cli, sourceDir, buildDir, launchBrowser, newGuardedPage, inReportPane,
 } = require('./environment');
 
 const workDir = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-dash-'));
@@ -96,15 +96,7 @@ function shownRows() {
 async function kept() {
   return Number((await page.textContent('#path-count')).split(' of ')[0].replace(/,/g, ''));
 }
-// True when the element's top is in the visible part of the report pane.
-function inPane(selector) {
-  return page.evaluate((selector) => {
-    const element = document.querySelector(selector);
-    const pane = document.getElementById('pane').getBoundingClientRect();
-    const box = element.getBoundingClientRect();
-    return box.top >= pane.top - 1 && box.top < pane.bottom;
-  }, selector);
-}
+const inPane = (selector) => inReportPane(page, selector);
 function slackAria() {
   return page.getAttribute('#path-head th.k-value', 'aria-sort');
 }

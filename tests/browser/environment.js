@@ -61,4 +61,13 @@ async function newGuardedPage(browser, viewport, workDir, requests, consoleError
   return page;
 }
 
-module.exports = { skip, cli, sourceDir, buildDir, launchBrowser, newGuardedPage };
+// True when the top of the element `selector` lies in the visible part of the page's report pane.
+function inReportPane(page, selector) {
+  return page.evaluate((selector) => {
+    const pane = document.getElementById('pane').getBoundingClientRect();
+    const box = document.querySelector(selector).getBoundingClientRect();
+    return box.top >= pane.top - 1 && box.top < pane.bottom;
+  }, selector);
+}
+
+module.exports = { skip, cli, sourceDir, buildDir, launchBrowser, newGuardedPage, inReportPane };

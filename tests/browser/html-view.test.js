@@ -14,7 +14,7 @@ const path = require('node:path');
 const { test, before, after } = require('node:test');
 
 const {
-  skip, cli, sourceDir, buildDir, launchBrowser, newGuardedPage,
+  skip, cli, sourceDir, buildDir, launchBrowser, newGuardedPage, inReportPane,
 } = require('./environment');
 
 const workDir = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-html-'));
@@ -64,15 +64,7 @@ function shownLinks() {
     list.map((a) => [a.getAttribute('data-k'), a.textContent]));
 }
 
-// True when the element's top is inside the visible part of the report pane.
-function inView(selector) {
-  return page.evaluate((selector) => {
-    const element = document.querySelector(selector);
-    const pane = document.getElementById('pane').getBoundingClientRect();
-    const box = element.getBoundingClientRect();
-    return box.top >= pane.top - 1 && box.top < pane.bottom;
-  }, selector);
-}
+const inView = (selector) => inReportPane(page, selector);
 
 before(async () => {
   sinkCalls = events(reportXml);

@@ -17,7 +17,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
 
-const { skip, cli, sourceDir, buildDir, launchBrowser } = require('./environment');
+const { skip, cli, sourceDir, buildDir, launchBrowser, inReportPane } = require('./environment');
 const boundMs = Number(process.env.QV_LARGE_PAGE_MS || 15000);
 const sortBoundMs = Number(process.env.QV_LARGE_SORT_MS || 200);
 
@@ -53,14 +53,7 @@ after(async () => {
     await browser.close();
 });
 
-// True when the element's top is inside the visible part of the report pane.
-function inView(selector) {
-  return page.evaluate((selector) => {
-    const pane = document.getElementById('pane').getBoundingClientRect();
-    const box = document.querySelector(selector).getBoundingClientRect();
-    return box.top >= pane.top - 1 && box.top < pane.bottom;
-  }, selector);
-}
+const inView = (selector) => inReportPane(page, selector);
 
 // Resolves after the browser has painted twice: what the reader sees is on the screen.
 function painted() {
